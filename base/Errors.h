@@ -36,7 +36,13 @@ public:
     using Exception::Exception;
 };
 
-/// Fails an internal consistency check with a fixed English message (a programming error).
+/// An internal consistency check failed: a programming error, with a fixed English message.
+class EAssertionFailed : public Exception {
+public:
+    using Exception::Exception;
+};
+
+/// Raises EAssertionFailed with the message.
 [[noreturn]] void AssertionFailure(const QString& message);
 
 } // namespace lumo
