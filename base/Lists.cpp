@@ -611,6 +611,14 @@ void TStrList::SetTexts(const QStringList& lines) {
     Changed();
 }
 
+void TStrList::LoadFromFile(const QString& fileName, TTextEncoding encoding) {
+    SetTexts(ReadTextFileLines(fileName, encoding));
+}
+
+void TStrList::SaveToFile(const QString& fileName, TTextEncoding encoding) const {
+    WriteTextFileLines(fileName, Texts(), encoding);
+}
+
 QString TStrList::Text(const QString& lineEnd) const {
     QString all;
     for (const Entry& e : FItems)

@@ -3,6 +3,8 @@
 // with attached objects). An owning list frees an object when the entry is deleted, replaced or
 // cleared through it, never when the object is taken out with Pull, PullOut or DeleteString.
 
+#include "base/Encoding.h"
+
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -174,6 +176,10 @@ public:
     QStringList Texts() const;
     /// Replaces the content by the given texts (no objects).
     void SetTexts(const QStringList& lines);
+    /// Replaces the content by the lines of a text file (see ReadTextFileLines).
+    void LoadFromFile(const QString& fileName, TTextEncoding encoding = TTextEncoding::Auto);
+    /// Writes every text followed by CR LF, whole or not at all.
+    void SaveToFile(const QString& fileName, TTextEncoding encoding = TTextEncoding::Utf8) const;
     /// All texts, each followed by lineEnd.
     QString Text(const QString& lineEnd = QStringLiteral("\r\n")) const;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <memory>
 
 using namespace lumo;
@@ -236,4 +237,18 @@ TEST(StrList, SortsByObjects) {
     list.SetOnCompareObj(ByKey);
     list.SortObjects();
     EXPECT_EQ(list.Texts(), (QStringList{"b", "c", "a"}));
+}
+
+TEST(StrList, SavesAndLoadsLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.txt");
+    TStrList list;
+    list.Add(QStringLiteral("prva vrstica č"));
+    list.Add("");
+    list.Add("zadnja");
+    list.SaveToFile(path, TTextEncoding::EightBit);
+    TStrList back;
+    back.Add("old");
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.Texts(), list.Texts());
 }
