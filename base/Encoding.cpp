@@ -1,0 +1,162 @@
+#include "base/Encoding.h"
+
+#include "base/Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace lumo {
+
+namespace {
+constexpr char kCodePage[] = "windows-1250";
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+} // namespace
+
+QByteArray Encode8Bit(const QString& text) {
+    QStringEncoder encoder(kCodePage);
+    QByteArray bytes = encoder.encode(text);
+    // The converter writes the substitute control character for what the code page cannot
+    // hold; the system's files show "?" there instead.
+    if (bytes.contains('\x1A')) {
+        if (!text.contains(QChar(0x1A)))
+            bytes.replace('\x1A', '?');
+        else {
+            bytes.clear();
+            for (const uint cp : text.toUcs4()) {
+                const QByteArray one =
+                    encoder.encode(QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1));
+                bytes += (one == "\x1A" && cp != 0x1A) ? QByteArray("?") : one;
+            }
+        }
+    }
+    return bytes;
+}
+
+QString Decode8Bit(const QByteArray& bytes) {
+    QStringDecoder decoder(kCodePage);
+    return decoder.decode(bytes);
+}
+
+QString DecodeUtf8(const QByteArray& bytes) {
+    if (bytes.startsWith(kUtf8Bom))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    return QString::fromUtf8(bytes);
+}
+
+bool IsValidUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        int extra = 0;
+        uint cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+        static const uint kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+QByteArray EncodeText(const QString& text, TTextEncoding encoding) {
+    switch (encoding) {
+    case TTextEncoding::EightBit:
+        return Encode8Bit(text);
+    case TTextEncoding::Utf8Bom:
+        return kUtf8Bom + text.toUtf8();
+    case TTextEncoding::Utf8:
+    case TTextEncoding::Auto:
+        break;
+    }
+    return text.toUtf8();
+}
+
+QString DecodeText(const QByteArray& bytes, TTextEncoding encoding) {
+    switch (encoding) {
+    case TTextEncoding::EightBit:
+        return Decode8Bit(bytes);
+    case TTextEncoding::Utf8:
+    case TTextEncoding::Utf8Bom:
+        return DecodeUtf8(bytes);
+    case TTextEncoding::Auto:
+        break;
+    }
+    if (bytes.startsWith(kUtf8Bom) || IsValidUtf8(bytes))
+        return DecodeUtf8(bytes);
+    return Decode8Bit(bytes);
+}
+
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QByteArray ReadFileBytes(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    return file.readAll();
+}
+
+QStringList ReadTextFileLines(const QString& fileName, TTextEncoding encoding) {
+    return SplitLines(DecodeText(ReadFileBytes(fileName), encoding));
+}
+
+void WriteFileAtomic(const QString& fileName, const QByteArray& bytes) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFileError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw EFileError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+void WriteTextFileLines(const QString& fileName, const QStringList& lines, TTextEncoding encoding,
+                        const QString& lineEnd) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + lineEnd;
+    WriteFileAtomic(fileName, EncodeText(text, encoding));
+}
+
+} // namespace lumo

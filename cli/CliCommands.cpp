@@ -1,0 +1,44 @@
+#include "cli/CliCommands.h"
+
+#include "cli/CliSupport.h"
+
+namespace lumo::cli {
+
+namespace {
+
+struct PendingCommand {
+    const char* name;
+    const char* description;
+};
+
+// Commands whose machinery has not been built into this program yet: they are listed so that
+// scripts see the whole interface, and answer with a usage status.
+const PendingCommand kPendingCommands[] = {
+    {"info", "Print the model's name, statistics and tree outline"},
+    {"convert", "Convert a model between file formats"},
+    {"evaluate", "Evaluate the options of a model (optionally imported from a table)"},
+    {"recompute", "Bring every decision function up to date and save the model"},
+    {"function", "Export, import, summarise or weight one decision function"},
+    {"report", "Write the model report as text, tab data or HTML"},
+    {"plusminus", "Plus/minus-1 analysis of an option"},
+    {"explain", "Selective explanation of an option"},
+    {"compare", "Comparison of options"},
+    {"generate", "Search for the smallest changes of an option that reach another value"},
+    {"distribution", "Evaluate an option with the set and distribution engine"},
+};
+
+} // namespace
+
+void RegisterCommands(CLI::App& app, int& status) {
+    for (const PendingCommand& command : kPendingCommands) {
+        CLI::App* sub = app.add_subcommand(command.name, command.description);
+        sub->allow_extras();
+        sub->prefix_command();
+        sub->callback([&status, name = QString::fromLatin1(command.name)] {
+            PrintError(QStringLiteral("the command \"%1\" is not available yet").arg(name));
+            status = ExitUsage;
+        });
+    }
+}
+
+} // namespace lumo::cli

@@ -1,0 +1,39 @@
+// lumo-cli: the command-line companion of LUMO. Parses the command line, runs one command over
+// the core library and maps its outcome to an exit status.
+
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+
+#include "base/Errors.h"
+
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication qtApp(argc, argv);
+    using namespace lumo::cli;
+
+    CLI::App app{"LUMO command-line companion: qualitative multi-criteria decision models "
+                 "without a window.",
+                 "lumo-cli"};
+    app.set_version_flag("--version", "LUMO 5.05");
+    app.require_subcommand(1);
+    int status = ExitOk;
+    RegisterCommands(app, status);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return ExitUsage;
+    } catch (const lumo::Exception& e) {
+        PrintError(e.Message());
+        return ExitFailed;
+    } catch (const std::exception& e) {
+        PrintError(QString::fromLocal8Bit(e.what()));
+        return ExitFailed;
+    }
+    return status;
+}

@@ -1,0 +1,72 @@
+#include "base/Encoding.h"
+
+#include "base/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace lumo;
+
+TEST(EightBitCodePage, HoldsSlovenianLettersAndTheMarkerBytes) {
+    const QString text = QStringLiteral("čšž ČŠŽ Ä Í");
+    const QByteArray bytes = Encode8Bit(text);
+    EXPECT_EQ(bytes, QByteArray("\xE8\x9A\x9E \xC8\x8A\x8E \xC4 \xCD"));
+    EXPECT_EQ(Decode8Bit(bytes), text);
+    EXPECT_EQ(static_cast<unsigned char>(Encode8Bit(QString(QChar(196)))[0]), 196);
+    EXPECT_EQ(static_cast<unsigned char>(Encode8Bit(QString(QChar(205)))[0]), 205);
+}
+
+TEST(EightBitCodePage, ReplacesWhatItCannotHoldWithAQuestionMark) {
+    EXPECT_EQ(Encode8Bit(QStringLiteral("a€b漢")), QByteArray("a\x80"
+                                                              "b?"));
+}
+
+TEST(TextDecoding, AutoDetectsUtf8AndFallsBackToEightBit) {
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF\xC4\x8D", TTextEncoding::Auto), QStringLiteral("č"));
+    EXPECT_EQ(DecodeText("\xC4\x8D", TTextEncoding::Auto), QStringLiteral("č"));
+    EXPECT_EQ(DecodeText("\xE8", TTextEncoding::Auto), QStringLiteral("č"));
+    EXPECT_FALSE(IsValidUtf8("\xE8"));
+    EXPECT_EQ(DecodeUtf8("a\xFF"), QStringLiteral("a\uFFFD"));
+}
+
+TEST(TextDecoding, SplitsLinesAtEveryKindOfLineEnd) {
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\r\n"), QStringList{"a"});
+    EXPECT_EQ(SplitLines("a\n\nb"), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(SplitLines(""), QStringList{});
+}
+
+TEST(Files, RoundTripInEveryEncoding) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.txt");
+    const QStringList lines{QStringLiteral("Vrednost č"), QString(), QStringLiteral("konec")};
+    for (TTextEncoding enc :
+         {TTextEncoding::Utf8, TTextEncoding::Utf8Bom, TTextEncoding::EightBit}) {
+        WriteTextFileLines(path, lines, enc);
+        EXPECT_EQ(ReadTextFileLines(path, TTextEncoding::Auto), lines);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().endsWith("konec\r\n"));
+}
+
+TEST(Files, AFailedWriteLeavesTheOldFileAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.txt");
+    WriteFileAtomic(path, "old");
+    // A directory of that name cannot be replaced by a file.
+    const QString blocked = dir.filePath("sub");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    EXPECT_THROW(WriteFileAtomic(blocked, "new"), EFileError);
+    EXPECT_THROW(WriteFileAtomic(dir.filePath("missing/x.txt"), "new"), EFileError);
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    try {
+        ReadFileBytes(dir.filePath("nothing.txt"));
+        FAIL();
+    } catch (const EFileError& e) {
+        EXPECT_TRUE(e.Message().contains("nothing.txt"));
+    }
+}

@@ -1,0 +1,24 @@
+// The desktop program LUMO.
+
+#include "ui/FMain.h"
+
+#include "model/LumoObject.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("LUMO"));
+        lumo::ui::TMainForm mainForm;
+        mainForm.SetLoadFiles(QApplication::arguments().mid(1));
+        mainForm.show();
+        result = QApplication::exec();
+    }
+    const QString pending = lumo::ObjectRegistry().CheckAtExit();
+    if (!pending.isEmpty())
+        std::fprintf(stderr, "%s\n", pending.toUtf8().constData());
+    return result;
+}
