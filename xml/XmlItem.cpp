@@ -7,40 +7,19 @@
 #include "xml/XmlGlobals.h"
 #include "xml/XmlParser.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <vector>
 
 namespace lumo {
 
 namespace {
 
-// Optional blanks around an optional sign and decimal digits, within the 32-bit range.
 bool TryTextToInt(const QString& AText, int& AValue) {
-    const QString s = AText.trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == QChar('+') || s[i] == QChar('-'))) {
-        negative = s[i] == QChar('-');
-        ++i;
-    }
-    if (i >= s.size())
+    try {
+        AValue = TextToInt(AText);
+        return true;
+    } catch (const EConvertError&) {
         return false;
-    qint64 value = 0;
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c < QChar('0') || c > QChar('9'))
-            return false;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > qint64(2147483648))
-            return false;
     }
-    if (negative)
-        value = -value;
-    if (value > qint64(2147483647))
-        return false;
-    AValue = int(value);
-    return true;
 }
 
 bool TryTextToBool(const QString& AText, bool& AValue) {
@@ -50,26 +29,6 @@ bool TryTextToBool(const QString& AText, bool& AValue) {
     } catch (const EConvertError&) {
         return false;
     }
-}
-
-// Splits decoded file text into lines ending at CR LF, LF or CR; a final line break gives no
-// empty last line.
-QStringList SplitLines(const QString& AText) {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = AText.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = AText[i];
-        if (c == QChar(13) || c == QChar(10)) {
-            lines.append(AText.mid(start, i - start));
-            if (c == QChar(13) && i + 1 < n && AText[i + 1] == QChar(10))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(AText.mid(start));
-    return lines;
 }
 
 // The file's first tag, from the first "<" to the first ">" after it, as bytes.
@@ -288,16 +247,11 @@ void TXmlItem::LoadFromStringList(const QStringList& AList) {
 
 void TXmlItem::LoadFromFile(const QString& AFileName) {
     const QByteArray bytes = ReadFileBytes(AFileName);
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        // A byte-order mark makes the file UTF-8 whatever its header says.
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (XmlHeader.isEmpty() || FirstTag(bytes) == XmlHeaderPlain.toLatin1()) {
-        text = Decode8Bit(bytes);
-    } else {
-        // Invalid sequences become U+FFFD.
-        text = QString::fromUtf8(bytes);
-    }
+    // A byte-order mark makes the file UTF-8 whatever its header says; invalid UTF-8 sequences
+    // become U+FFFD.
+    const bool eightBit = !bytes.startsWith("\xEF\xBB\xBF") &&
+                          (XmlHeader.isEmpty() || FirstTag(bytes) == XmlHeaderPlain.toLatin1());
+    const QString text = eightBit ? Decode8Bit(bytes) : DecodeUtf8(bytes);
     LoadFromStringList(SplitLines(text));
 }
 
@@ -378,10 +332,7 @@ QString TXmlItem::AsXmlEncodedString() const {
 }
 
 int TXmlItem::AsInteger() const {
-    int value = 0;
-    if (!TryTextToInt(FText, value))
-        throw EConvertError(QStringLiteral("\"%1\" is not a valid integer value").arg(FText));
-    return value;
+    return TextToInt(FText);
 }
 
 void TXmlItem::SetAsInteger(int AValue) {

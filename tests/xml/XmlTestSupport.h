@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the XML tests: readable QString output, messages of expected errors, and a fixture
+// Helpers of the XML tests: messages of expected errors, and a fixture
 // that keeps the process-wide XML state as every test found it.
 
 #include "xml/XmlGlobals.h"
@@ -8,13 +8,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace lumo::test {
 
