@@ -1,0 +1,91 @@
+#include "xml/XmlItem.h"
+
+#include "XmlTestSupport.h"
+
+namespace lumo {
+namespace {
+
+using XmlWriter = test::XmlStateTest;
+
+TEST_F(XmlWriter, ElementWithAttributesAndNoContentIsOneLineEndingInSlash) {
+    TXmlItem item(QStringLiteral("A"));
+    item.AddAttribute(QStringLiteral("x"), QStringLiteral("1"));
+    item.AddAttribute(QStringLiteral("y"), QStringLiteral("a b\t\"<&>'\r\n"));
+    QStringList lines;
+    item.AppendToStringList(lines, 0);
+    EXPECT_EQ(lines, QStringList{QStringLiteral(
+                         "<A x=\"1\" y=\"a b\t&quot;&lt;&amp;&gt;&apos;&cr;&lf;\"/>")});
+}
+
+TEST_F(XmlWriter, TextOnlyElementIsOneLineWithStartTagTextAndEndTag) {
+    TXmlItem item(QStringLiteral("A"), QStringLiteral("  two  words\t<1>  "));
+    QStringList lines;
+    item.AppendToStringList(lines, 3);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("   <A>  two  words\t&lt;1&gt;  </A>")});
+}
+
+TEST_F(XmlWriter, ChildrenGoOnTheirOwnLinesTwoBlanksDeeper) {
+    TXmlItem root(QStringLiteral("ROOT"));
+    root.AddAttribute(QStringLiteral("v"), QStringLiteral("5"));
+    TXmlItem* a = root.NewItem(QStringLiteral("A"));
+    a->AddTextItem(QStringLiteral("B"), QStringLiteral("b"));
+    a->NewItem(QStringLiteral("C"));
+    root.AddTextItem(QString(), QStringLiteral(" between "));
+    root.AddTextItem(QStringLiteral("D"), QStringLiteral("d"));
+    root.SetText(QStringLiteral("\ttail "));
+    QStringList lines;
+    root.SaveToStringList(lines);
+    const QStringList expected{
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+        QStringLiteral("<ROOT v=\"5\">"),
+        QStringLiteral("  <A>"),
+        QStringLiteral("    <B>b</B>"),
+        QStringLiteral("    <C/>"),
+        QStringLiteral("  </A>"),
+        QStringLiteral("  &nbsp;between&nbsp;"),
+        QStringLiteral("  <D>d</D>"),
+        QStringLiteral("  &tab;tail&nbsp;"),
+        QStringLiteral("</ROOT>"),
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(XmlWriter, SaveToStringListReplacesTheListAndFollowsTheHeader) {
+    TXmlItem item(QStringLiteral("A"));
+    QStringList lines{QStringLiteral("old")};
+    item.SaveToStringList(lines);
+    EXPECT_EQ(lines, (QStringList{XmlHeaderUtf8, QStringLiteral("<A/>")}));
+
+    XmlHeader = XmlHeaderPlain;
+    item.SaveToStringList(lines);
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<A/>")}));
+
+    XmlHeader.clear();
+    item.SaveToStringList(lines);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("<A/>")});
+}
+
+TEST_F(XmlWriter, HeaderScopePutsTheFormerHeaderBack) {
+    {
+        TXmlHeaderScope scope(XmlHeaderPlain);
+        EXPECT_EQ(XmlHeader, XmlHeaderPlain);
+    }
+    EXPECT_EQ(XmlHeader, XmlHeaderUtf8);
+    try {
+        TXmlHeaderScope scope{QString()};
+        throw std::runtime_error("leave");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(XmlHeader, XmlHeaderUtf8);
+}
+
+TEST_F(XmlWriter, TextWithLineBreaksIsWrittenWithEntities) {
+    TXmlItem item(QStringLiteral("A"), QStringLiteral("one\r\ntwo"));
+    QStringList lines;
+    item.AppendToStringList(lines, 0);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("<A>one&cr;&lf;two</A>")});
+}
+
+} // namespace
+} // namespace lumo

@@ -1,0 +1,96 @@
+#include "xml/XmlEntities.h"
+
+#include <array>
+
+namespace lumo {
+
+namespace {
+
+struct TEntity {
+    QChar Char;
+    QLatin1String Name;
+};
+
+// The order matters for a replace-all implementation (ampersand first when encoding, last when
+// decoding). The single-pass loops below give the same results: no entity text contains another
+// table character than its leading ampersand, so no replacement can create or hide another one.
+const std::array<TEntity, 9> Entities{{
+    {QChar(38), QLatin1String("&amp;")},
+    {QChar(60), QLatin1String("&lt;")},
+    {QChar(62), QLatin1String("&gt;")},
+    {QChar(39), QLatin1String("&apos;")},
+    {QChar(34), QLatin1String("&quot;")},
+    {QChar(13), QLatin1String("&cr;")},
+    {QChar(10), QLatin1String("&lf;")},
+    {QChar(32), QLatin1String("&nbsp;")},
+    {QChar(9), QLatin1String("&tab;")},
+}};
+
+bool IsEdgeBlank(QChar c) {
+    return c == QChar(32) || c == QChar(9);
+}
+
+} // namespace
+
+QString XmlEncode(const QString& AText, const QString& AKeep) {
+    QString result;
+    result.reserve(AText.size() + AText.size() / 8);
+    for (const QChar c : AText) {
+        const TEntity* found = nullptr;
+        for (const TEntity& e : Entities) {
+            if (e.Char == c) {
+                found = &e;
+                break;
+            }
+        }
+        if (found != nullptr && !AKeep.contains(c))
+            result += found->Name;
+        else
+            result += c;
+    }
+    return result;
+}
+
+QString XmlEncodeEdges(const QString& AText) {
+    qsizetype first = 0;
+    while (first < AText.size() && IsEdgeBlank(AText[first]))
+        ++first;
+    // A text of blanks and tabs only is all leading run.
+    qsizetype last = AText.size();
+    while (last > first && IsEdgeBlank(AText[last - 1]))
+        --last;
+    return XmlEncode(AText.left(first), QString()) +
+           XmlEncode(AText.mid(first, last - first), XmlKeepBlanks) +
+           XmlEncode(AText.mid(last), QString());
+}
+
+QString XmlDecode(const QString& AText) {
+    if (!AText.contains(QChar(38)))
+        return AText;
+    QString result;
+    result.reserve(AText.size());
+    qsizetype i = 0;
+    while (i < AText.size()) {
+        const QChar c = AText[i];
+        if (c == QChar(38)) {
+            const QStringView rest = QStringView(AText).mid(i);
+            const TEntity* found = nullptr;
+            for (const TEntity& e : Entities) {
+                if (rest.startsWith(e.Name)) {
+                    found = &e;
+                    break;
+                }
+            }
+            if (found != nullptr) {
+                result += found->Char;
+                i += found->Name.size();
+                continue;
+            }
+        }
+        result += c;
+        ++i;
+    }
+    return result;
+}
+
+} // namespace lumo

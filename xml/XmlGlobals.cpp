@@ -1,0 +1,8 @@
+#include "xml/XmlGlobals.h"
+
+namespace lumo {
+
+QString XmlHeader = XmlHeaderUtf8;
+bool XmlUtf8 = true;
+
+} // namespace lumo

@@ -1,0 +1,195 @@
+#include "xml/XmlParser.h"
+
+#include "xml/XmlError.h"
+#include "xml/XmlGlobals.h"
+
+namespace lumo {
+
+namespace {
+
+// Lines and pieces are trimmed of every character with code 32 or less (blanks, tabs, line
+// breaks and other control characters), not of Unicode spaces such as the no-break space.
+bool IsTrimmed(QChar c) {
+    return c.unicode() <= 32;
+}
+
+QString TrimControl(QStringView s) {
+    qsizetype first = 0;
+    qsizetype last = s.size();
+    while (first < last && IsTrimmed(s[first]))
+        ++first;
+    while (last > first && IsTrimmed(s[last - 1]))
+        --last;
+    return s.mid(first, last - first).toString();
+}
+
+bool IsBlank(QStringView s) {
+    for (const QChar c : s)
+        if (!IsTrimmed(c))
+            return false;
+    return true;
+}
+
+const QChar LessThan('<');
+const QChar GreaterThan('>');
+
+} // namespace
+
+TXmlParser::TXmlParser(const QStringList& AList) : FList(&AList) {
+    XmlUtf8 = !XmlHeader.isEmpty();
+    // Without an expected header nothing is read here: the first tag is then the root element.
+    QString tag;
+    if (!XmlHeader.isEmpty())
+        tag = NextTag();
+    bool matches = tag == XmlHeader;
+    if (tag == XmlHeaderPlain) {
+        // The older header is accepted whatever is expected: the document is an 8-bit one and a
+        // later save without a new setting writes it so.
+        matches = true;
+        XmlUtf8 = false;
+    }
+    if (!matches || FEOL)
+        Fail(QStringLiteral("Missing or unrecognized XML header"));
+}
+
+void TXmlParser::Fail(const QString& AMessage) const {
+    throw EXmlError(QStringLiteral("Error reading XML around line %1: ").arg(FLine + 1) + AMessage);
+}
+
+bool TXmlParser::ReadLine() {
+    if (FLine >= FList->size())
+        return false;
+    const QString line = TrimControl(FList->at(FLine));
+    ++FLine;
+    if (FPos < FStr.size())
+        FStr += QChar(' ');
+    FStr += line;
+    return true;
+}
+
+void TXmlParser::ClearTag() {
+    FTagName.clear();
+    FTagAttributes.clear();
+    FEmptyTag = false;
+    FEndTag = false;
+}
+
+void TXmlParser::Compact() {
+    if (FPos >= FStr.size()) {
+        FStr.clear();
+        FPos = 0;
+    } else if (FPos > 4096 && FPos > FStr.size() / 2) {
+        FStr.remove(0, FPos);
+        FPos = 0;
+    }
+}
+
+QString TXmlParser::NextTag() {
+    ClearTag();
+    Compact();
+    qsizetype lt = FStr.indexOf(LessThan, FPos);
+    while (lt < 0) {
+        // Only the newly read part can hold the "<"; the separator blank never does.
+        const qsizetype from = FStr.size();
+        if (!ReadLine()) {
+            FEOL = true;
+            return {};
+        }
+        lt = FStr.indexOf(LessThan, from);
+    }
+    const QStringView before = QStringView(FStr).mid(FPos, lt - FPos);
+    if (!IsBlank(before))
+        Fail(QStringLiteral("A tag expected instead of text \"%1\"").arg(before.toString()));
+    FPos = lt;
+    qsizetype gt = FStr.indexOf(GreaterThan, FPos);
+    while (gt < 0) {
+        const qsizetype from = FStr.size();
+        if (!ReadLine())
+            Fail(QStringLiteral("Unterminated tag \"%1\"").arg(FStr.mid(FPos)));
+        gt = FStr.indexOf(GreaterThan, from);
+    }
+    // The first ">" ends the tag, also inside an attribute value: writers always encode it.
+    QString tag = FStr.mid(FPos, gt + 1 - FPos);
+    FPos = gt + 1;
+    return tag;
+}
+
+void TXmlParser::ParseTag(const QString& ATag) {
+    ClearTag();
+    if (FEOL || !ATag.startsWith(LessThan) || !ATag.endsWith(GreaterThan) || ATag.size() < 2)
+        return;
+    QString s = ATag.mid(1, ATag.size() - 2);
+    if (s.startsWith(QChar('/'))) {
+        FEndTag = true;
+        s.remove(0, 1);
+    } else if (s.endsWith(QChar('/'))) {
+        FEmptyTag = true;
+        s.chop(1);
+    }
+    const qsizetype blank = s.indexOf(QChar(' '));
+    if (blank < 0) {
+        FTagName = s;
+        return;
+    }
+    FTagName = s.left(blank);
+    QString rest = TrimControl(QStringView(s).mid(blank + 1));
+    while (!rest.isEmpty())
+        FTagAttributes.append(NextAttribute(rest));
+}
+
+QString TXmlParser::NextAttribute(QString& ARest) {
+    // A chunk ends at the first blank after an equals sign and outside double quotes. Quotes
+    // count only after the equals sign; single quotes are ordinary characters, and a blank before
+    // the equals sign splits the pair.
+    bool equals = false;
+    bool quoted = false;
+    qsizetype i = 0;
+    for (; i < ARest.size(); ++i) {
+        const QChar c = ARest[i];
+        if (c == QChar('='))
+            equals = true;
+        else if (c == QChar('"') && equals)
+            quoted = !quoted;
+        else if (c == QChar(' ') && equals && !quoted)
+            break;
+    }
+    if (equals) {
+        QString chunk = ARest.left(i);
+        chunk.remove(QChar('"'));
+        ARest = TrimControl(QStringView(ARest).mid(i));
+        return chunk;
+    }
+    QString chunk = ARest + QChar('=');
+    ARest.clear();
+    return chunk;
+}
+
+QString TXmlParser::NextText() {
+    Compact();
+    qsizetype lt = FStr.indexOf(LessThan, FPos);
+    if (lt >= 0) {
+        // Text between two tags of one line is kept as it stands, blanks included.
+        QString text = FStr.mid(FPos, lt - FPos);
+        FPos = lt;
+        return text;
+    }
+    if (FPos < FStr.size() || ReadLine()) {
+        lt = FStr.indexOf(LessThan, FPos);
+        while (lt < 0) {
+            const qsizetype from = FStr.size();
+            if (!ReadLine())
+                break;
+            lt = FStr.indexOf(LessThan, from);
+        }
+        if (lt < 0)
+            // The input ended: the text stays in the buffer for the caller's next NextTag.
+            return TrimControl(QStringView(FStr).mid(FPos));
+        QString text = TrimControl(QStringView(FStr).mid(FPos, lt - FPos));
+        FPos = lt;
+        return text;
+    }
+    FEOL = true;
+    return {};
+}
+
+} // namespace lumo

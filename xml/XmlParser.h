@@ -1,0 +1,71 @@
+#pragma once
+// The line-based reader of the XML dialect. It works on a list of text lines, so a document held
+// in memory (clipboard, undo snapshot) reads exactly like a file.
+
+#include "base/Lists.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lumo {
+
+/// Reading state over a list of lines: a buffer of text taken from the lines, and the current tag
+/// split into name, attributes and the end-tag and empty-tag marks. Lines are trimmed of blanks
+/// and control characters and joined with single blanks, so line breaks and indentation are never
+/// part of the data. Lives for one load; does not own the lines.
+class TXmlParser : public TObject {
+public:
+    /// Starts reading AList (which must outlive the parser) and checks the header against
+    /// XmlHeader; sets XmlUtf8 from what it finds. Raises EXmlError
+    /// "Missing or unrecognized XML header" when the header is wrong or missing.
+    explicit TXmlParser(const QStringList& AList);
+
+    QString ClassName() const override { return QStringLiteral("TXmlParser"); }
+
+    /// Reads up to and including the next tag and returns it, "<" and ">" included. Returns the
+    /// empty text and sets EOL() when the input ends first. Raises on text before the tag and on a
+    /// tag without ">".
+    QString NextTag();
+
+    /// Splits ATag into the current tag: TagName, attributes, EndTag, EmptyTag. Does nothing more
+    /// than clearing the current tag when EOL() is set or ATag is not "<...>".
+    void ParseTag(const QString& ATag);
+
+    /// Reads the character data before the next tag: untrimmed when the tag is already in the
+    /// buffer, otherwise joined from further lines and trimmed. Sets EOL() when nothing is left.
+    QString NextText();
+
+    const QString& TagName() const { return FTagName; }
+    bool EmptyTag() const { return FEmptyTag; }
+    bool EndTag() const { return FEndTag; }
+    /// The current tag's attributes, each "name=value" with the value still entity-encoded.
+    const QStringList& TagAttributes() const { return FTagAttributes; }
+    /// The input ran out while a tag or text was looked for.
+    bool EOL() const { return FEOL; }
+    /// Number of lines taken so far.
+    int Line() const { return FLine; }
+
+    /// Raises EXmlError with AMessage after the prefix "Error reading XML around line %d: ",
+    /// the line being Line() + 1.
+    [[noreturn]] void Fail(const QString& AMessage) const;
+
+private:
+    bool ReadLine();
+    void ClearTag();
+    void Compact();
+    static QString NextAttribute(QString& ARest);
+
+    const QStringList* FList; // Not owned.
+    int FLine = 0;
+    // The buffer is FStr from FPos on; consumed text is dropped lazily so that a long line full
+    // of tags is not copied again for every tag.
+    QString FStr;
+    qsizetype FPos = 0;
+    bool FEOL = false;
+    QString FTagName;
+    QStringList FTagAttributes;
+    bool FEmptyTag = false;
+    bool FEndTag = false;
+};
+
+} // namespace lumo
