@@ -54,6 +54,8 @@ public:
     QStringView View(std::uint32_t cell, char16_t& buf) const;
     std::uint32_t CellOf(const QString& value);
     std::uint32_t CellOfChars(const char16_t* chars, int n);
+    /// The cell of the value whose members are the bits of AMask (values 0..63).
+    std::uint32_t CellOfMask(std::uint64_t AMask);
     void SetCell(int idx, std::uint32_t cell);
 
 private:
@@ -61,6 +63,7 @@ private:
     std::vector<std::uint32_t> FCells;
     std::vector<QString> FPool;
     QHash<QString, std::uint32_t> FPoolIndex;
+    QHash<quint64, std::uint32_t> FMaskCells;
 };
 
 /// A node of the attribute tree.
@@ -184,6 +187,9 @@ public:
     static int CharValue(QChar c) { return static_cast<int>(c.unicode()) - 48; }
 
 private:
+    /// EvalOpt for the options AFrom..ATo - 1.
+    void EvalRange(int AFrom, int ATo);
+
     std::unique_ptr<TLumoAttributeList> FInputs; // owning; absent while basic
     TLumoAttribute* FParent = nullptr;           // not owned
     TLumoAttribute* FLink = nullptr;             // not owned
