@@ -642,7 +642,7 @@ void TLumoAttribute::EvalOpts(int AOpt) {
     TEvalGuard guard(FEvaluating);
     if (!guard.Entered())
         return;
-    if (FLink != nullptr)
+    if (FLink != nullptr && IsBasic())
         FLink->EvalOpts(AOpt);
     for (int i = 0; i < InpCount(); ++i)
         Inputs(i)->EvalOpts(AOpt);
@@ -653,7 +653,7 @@ void TLumoAttribute::Evaluate(int OptCount) {
     TEvalGuard guard(FEvaluating);
     if (!guard.Entered())
         return;
-    if (FLink != nullptr)
+    if (FLink != nullptr && IsBasic())
         FLink->Evaluate(OptCount);
     for (int i = 0; i < InpCount(); ++i)
         Inputs(i)->Evaluate(OptCount);

@@ -225,8 +225,12 @@ void TLumoModel::LinkAttributes() {
         order.push_back(att);
     });
     for (TLumoAttribute* att : order) {
-        if (!att->IsBasic())
+        if (!att->IsBasic()) {
+            // Only a basic attribute takes values from a link. One that has since received
+            // inputs would keep a reference to an attribute that may be deleted later.
+            att->SetLink(nullptr);
             continue;
+        }
         TLumoAttribute* cand = Candidate(byName[att->Name()]);
         if (cand == att || (cand != nullptr && att->Affects(cand)) ||
             (cand != nullptr && !ScalesMatch(att, cand)))

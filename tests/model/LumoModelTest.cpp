@@ -313,3 +313,22 @@ TEST(Model, TreeViewGetsOneNodePerAttribute) {
     m.SetTreeView(sink, a);
     EXPECT_EQ(sink.lines, (QStringList{"a", " a1"}));
 }
+
+TEST(ModelLinking, AggregateLosesALinkItNoLongerUses) {
+    TLumoModel m;
+    m.Settings().SetLinking(true);
+    TLumoAttribute* top = AddAtt(m.Root(), "top", 3);
+    TLumoAttribute* first = AddAtt(top, "x", 3);
+    TLumoAttribute* last = AddAtt(top, "x", 3);
+    m.LinkAttributes();
+    ASSERT_EQ(first->Link(), last);
+    // The linked attribute receives inputs, then its former link is deleted.
+    AddAtt(first, "in", 3);
+    m.Modify();
+    EXPECT_EQ(first->Link(), nullptr);
+    top->DeleteChild(last);
+    m.AddOption("o");
+    m.Modify();
+    m.Evaluation();
+    EXPECT_EQ(m.Statistics().LinkedAttributes, 0);
+}
