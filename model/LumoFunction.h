@@ -210,7 +210,7 @@ public:
     QString FunctString() const;
     QString FunctStatus() const;
 
-    // --- Consistency and other analyses (LumoFunctionAnalysis.cpp) ---
+    // --- Consistency (LumoConsistency.cpp) and other analyses (LumoFunctionAnalysis.cpp) ---
 
     bool RuleIsConsistentWith(int i, int j) const;
     bool RuleIsConsistent(int i) const;

@@ -224,13 +224,14 @@ void TLumoModel::LinkAttributes() {
         byName[att->Name()].push_back(att);
         order.push_back(att);
     });
-    for (TLumoAttribute* att : order) {
-        if (!att->IsBasic()) {
-            // Only a basic attribute takes values from a link. One that has since received
-            // inputs would keep a reference to an attribute that may be deleted later.
+    // Only a basic attribute takes values from a link. One that has since received inputs
+    // would keep a reference to an attribute that may be deleted later.
+    for (TLumoAttribute* att : order)
+        if (att->IsAggregate())
             att->SetLink(nullptr);
+    for (TLumoAttribute* att : order) {
+        if (!att->IsBasic())
             continue;
-        }
         TLumoAttribute* cand = Candidate(byName[att->Name()]);
         if (cand == att || (cand != nullptr && att->Affects(cand)) ||
             (cand != nullptr && !ScalesMatch(att, cand)))
