@@ -154,6 +154,7 @@ public:
     /// Within the list replaces; beyond it a non-empty value pads, an empty one is ignored.
     void SetOptVal(int AOpt, const QString& AVal);
     int OptValue(int AOpt) const;
+    int GetOptValue(int AOpt) const { return OptValue(AOpt); }
     void SetOptValue(int AOpt, int AVal);
     TByteSet OptValues(int AOpt) const;
     void SetOptValues(int AOpt, const TByteSet& AVal);
