@@ -354,6 +354,13 @@ std::unique_ptr<TLumoFunction> TLumoAttribute::TakeFunct() {
     return std::move(FFunction);
 }
 
+TLumoFunction* TLumoAttribute::CreateFunct() {
+    auto f = std::make_unique<TLumoFunction>();
+    f->SetAttribute(this);
+    FFunction = std::move(f);
+    return FFunction.get();
+}
+
 void TLumoAttribute::FreeFunctions() {
     FFunction.reset();
 }

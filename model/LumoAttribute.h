@@ -135,6 +135,9 @@ public:
     /// Replaces the function (the old one is freed).
     void SetFunct(std::unique_ptr<TLumoFunction> AFunct);
     std::unique_ptr<TLumoFunction> TakeFunct();
+    /// Replaces the function by a new one with the full rule table over the current inputs
+    /// (TLumoFunction::SetAttribute) and returns it.
+    TLumoFunction* CreateFunct();
     /// Detaches and frees the function.
     void FreeFunctions();
 
