@@ -606,18 +606,34 @@ void TLumoAttribute::EvalRange(int AFrom, int ATo) {
         return;
     }
     const int n = InpCount();
-    std::vector<const TOptionValues*> inputs(static_cast<size_t>(n));
+    // Per-argument scratch on the stack for the usual few inputs.
+    constexpr int SmallArgs = 16;
+    const TOptionValues* smallInputs[SmallArgs];
+    QStringView smallViews[SmallArgs];
+    char16_t smallBufs[SmallArgs];
+    std::vector<const TOptionValues*> bigInputs;
+    std::vector<QStringView> bigViews;
+    std::vector<char16_t> bigBufs;
+    const TOptionValues** inputs = smallInputs;
+    QStringView* views = smallViews;
+    char16_t* bufs = smallBufs;
+    if (n > SmallArgs) {
+        bigInputs.resize(static_cast<size_t>(n));
+        bigViews.resize(static_cast<size_t>(n));
+        bigBufs.resize(static_cast<size_t>(n));
+        inputs = bigInputs.data();
+        views = bigViews.data();
+        bufs = bigBufs.data();
+    }
     for (int i = 0; i < n; ++i)
-        inputs[static_cast<size_t>(i)] = &static_cast<TLumoAttribute*>(FInputs->Items(i))->FOptions;
-    std::vector<QStringView> views(static_cast<size_t>(n));
-    std::vector<char16_t> bufs(static_cast<size_t>(n));
+        inputs[i] = &static_cast<TLumoAttribute*>(FInputs->Items(i))->FOptions;
     const int c = FFunction->ScaleCount();
     for (int k = AFrom; k < ATo; ++k) {
-        for (size_t i = 0; i < inputs.size(); ++i)
+        for (int i = 0; i < n; ++i)
             views[i] = inputs[i]->View(inputs[i]->Cell(k), bufs[i]);
         TValueBits result;
         int low = 0, high = 0;
-        if (FFunction->EvaluateCrisp(views.data(), n, low, high) >= 0) {
+        if (FFunction->EvaluateCrisp(views, n, low, high) >= 0) {
             // One rule: its interval, or undefined when that is the whole scale.
             if (low == high && low >= 0 && low < 256 && c > 1) {
                 FOptions.SetCell(k, static_cast<std::uint32_t>(48 + low));
@@ -628,7 +644,7 @@ void TLumoAttribute::EvalRange(int AFrom, int ATo) {
                 FOptions.SetCell(k, 0);
                 continue;
             }
-        } else if (FFunction->EvaluateSet(views.data(), n, result)) {
+        } else if (FFunction->EvaluateSet(views, n, result)) {
             FOptions.SetCell(k, 0);
             continue;
         }
@@ -657,15 +673,23 @@ void TLumoAttribute::EvalOpts(int AOpt) {
 }
 
 void TLumoAttribute::Evaluate(int OptCount) {
+    EvaluateRange(0, OptCount);
+}
+
+void TLumoAttribute::EvaluateRange(int AFrom, int ATo) {
     TEvalGuard guard(FEvaluating);
     if (!guard.Entered())
         return;
     if (FLink != nullptr && IsBasic())
-        FLink->Evaluate(OptCount);
+        FLink->EvaluateRange(AFrom, ATo);
     for (int i = 0; i < InpCount(); ++i)
-        Inputs(i)->Evaluate(OptCount);
-    FOptions.Pad(OptCount);
-    EvalRange(0, OptCount);
+        Inputs(i)->EvaluateRange(AFrom, ATo);
+    FOptions.Pad(ATo);
+    EvalRange(std::max(AFrom, 0), ATo);
+}
+
+void TLumoAttribute::ClearOptions() {
+    FOptions.Clear();
 }
 
 void TLumoAttribute::GetOptVector(int AOpt, TStrList& AList) const {

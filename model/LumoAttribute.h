@@ -164,6 +164,8 @@ public:
     intarray OptValueArray(int AOpt) const;
     void InsertOption(int Idx);
     void DeleteOption(int Idx);
+    /// Forgets all option values.
+    void ClearOptions();
     /// Pads to max(FIdx, TIdx) + 1 entries, then exchanges the two.
     void ExchangeOption(int FIdx, int TIdx);
     /// After a value was inserted at Idx into the scale.
@@ -180,6 +182,8 @@ public:
     void EvalOpt(int AOpt);
     void EvalOpts(int AOpt);
     void Evaluate(int OptCount);
+    /// Evaluate for the options AFrom..ATo - 1 only (the value list is padded to ATo entries).
+    void EvaluateRange(int AFrom, int ATo);
     /// (value, attribute) pairs: this attribute, then every attribute that feeds it.
     void GetOptVector(int AOpt, TStrList& AList) const;
     static void SetOptVector(int AOpt, const TStrList& AList);
