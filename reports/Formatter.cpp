@@ -51,10 +51,17 @@ void TFormatter::PopRpt() {
 }
 
 void TFormatter::UpdateContext() {
-    FCurrSection = nullptr;
-    FCurrTable = nullptr;
-    FCurrHeader = nullptr;
-    FCurrFooter = nullptr;
+    // Macros are evaluated when drawn. The body's boxes are drawn inside their sections, but the
+    // header, running head and footer are not: outside any section they see the section and
+    // table that were current when the page began (and its running head was laid out), not
+    // whatever is on the stack when the page happens to end (nothing, after the last box).
+    FCurrSection = FDrawingPage ? FPageSection : nullptr;
+    FCurrTable = FDrawingPage ? FPageTable : nullptr;
+    // The page header and footer are the report's even while the report itself is not on the
+    // stack (the first page begins before anything is placed), so that laying out the first
+    // header does not lose that page's footer.
+    FCurrHeader = FReport->Header();
+    FCurrFooter = FReport->Footer();
     FCurrRunHead = nullptr;
     for (TRpt* r : FRptStack) {
         if (auto* report = dynamic_cast<TReport*>(r)) {
@@ -110,6 +117,8 @@ void TFormatter::BeginPage() {
     FPageBox->BeginPage(FPageOffset, FPageDim);
     FPageFreeHeight = FPageDim[dirV];
     FPageBoxesCount = 0;
+    FPageSection = FCurrSection;
+    FPageTable = FCurrTable;
     if (FCurrHeader != nullptr) {
         FHeaderBox = FormatRpt(FCurrHeader);
         FPageBox->Place(FHeaderBox.get());
@@ -132,7 +141,15 @@ void TFormatter::EndPage() {
     if (PageSelected(FPageNum)) {
         if (FFooterBox)
             FPageBox->Place(FFooterBox.get());
-        FPageBox->EndPage();
+        FDrawingPage = true;
+        try {
+            FPageBox->EndPage();
+        } catch (...) {
+            FDrawingPage = false;
+            throw;
+        }
+        FDrawingPage = false;
+        UpdateContext();
     }
     FHeaderBox.reset();
     FFooterBox.reset();

@@ -130,6 +130,9 @@ protected:
     TRptHVGroup* FCurrHeader = nullptr;
     TRptHVGroup* FCurrFooter = nullptr;
     TRptHVGroup* FCurrRunHead = nullptr;
+    TRptSection* FPageSection = nullptr; // The context when the current page began.
+    TRptTable* FPageTable = nullptr;
+    bool FDrawingPage = false;
     std::unique_ptr<TBox> FHeaderBox;
     std::unique_ptr<TBox> FFooterBox;
     std::unique_ptr<TBox> FRunHeadBox;
