@@ -2,6 +2,8 @@
 
 #include "ui/Asker.h"
 #include "ui/FAbout.h"
+#include "ui/FFind.h"
+#include "ui/FModDoc.h"
 #include "ui/ModelWindow.h"
 
 #include <QAbstractItemView>
@@ -60,6 +62,7 @@ TMainForm* MainForm() {
 
 TMainForm::TMainForm(QWidget* AParent)
     : QMainWindow(AParent), FMdiArea(new QMdiArea(this)), FAboutBox(new TAboutBox(this)),
+      FFindForm(new TFindForm(this)), FDocForm(new TDocForm(this)),
       FToolBar(new QToolBar(QStringLiteral("Orodjarna"), this)), FStatusLabel(new QLabel(this)),
       FIdleTimer(new QTimer(this)) {
     GMainForm = this;

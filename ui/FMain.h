@@ -20,6 +20,8 @@ class QToolBar;
 namespace lumo::ui {
 
 class TAboutBox;
+class TDocForm;
+class TFindForm;
 class TModelWindow;
 
 /// The program's frame window, titled "LUMO".
@@ -56,6 +58,8 @@ public:
     QMenu* WindowMenu() const { return FWindowMenu; }
     QToolBar* ToolBar() const { return FToolBar; }
     TAboutBox* AboutBox() const { return FAboutBox; }
+    TFindForm* FindForm() const { return FFindForm; }
+    TDocForm* DocForm() const { return FDocForm; }
     /// The menus of the menu bar, in order, with the active model window's page menus.
     QList<QMenu*> MenuBarMenus() const;
     /// The text the status line shows when no hint is displayed.
@@ -111,6 +115,8 @@ private:
 
     QMdiArea* FMdiArea;   // owned by this window (Qt parent)
     TAboutBox* FAboutBox; // owned by this window (Qt parent)
+    TFindForm* FFindForm; // owned by this window (Qt parent)
+    TDocForm* FDocForm;   // owned by this window (Qt parent)
     QToolBar* FToolBar;   // owned by this window (Qt parent)
     QLabel* FStatusLabel; // owned by the status bar
     QMenu* FFileMenu = nullptr;
