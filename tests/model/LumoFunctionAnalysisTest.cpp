@@ -254,3 +254,19 @@ TEST(LumoFunctionSummary, StatusTextHasSummaryCodeAndReport) {
     EXPECT_EQ(text[1], "Ow");
     EXPECT_EQ(text[2], "Atribut \"x1\" ne vpliva na funkcijsko vrednost");
 }
+
+TEST(LumoFunctionWeights, FunctionWithoutAttributeHasNoWeights) {
+    TLumoFunction f;
+    f.CalcActualWeights(true);
+    EXPECT_TRUE(f.ActualWeights.empty());
+    f.CalcWeightKN(true);
+    EXPECT_EQ(f.KNState(), -1);
+    EXPECT_EQ(f.LinCount(true, true), 0);
+    EXPECT_EQ(f.LinDistance(true), 0.0);
+    EXPECT_TRUE(f.Projection2(QString()).empty());
+    EXPECT_TRUE(FunctionWeightsText(f).isEmpty());
+    TStrList report;
+    f.FunctionStatusReport(report);
+    EXPECT_EQ(report.Count(), 0);
+    EXPECT_EQ(FunctionStatusText(f).size(), 2);
+}
