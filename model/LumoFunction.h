@@ -21,6 +21,7 @@ class TLumoAttribute;
 class TLumoScale;
 class TLumoSettings;
 class TStrList;
+struct TRuleTable;
 
 /// One rule's value: an interval of the function's scale and the entered mark.
 struct TRuleValue {
@@ -243,6 +244,10 @@ public:
     TRuleArray2 Projection2(const QString& AProj) const;
     TRuleArray1 Projection1(const QString& AProj) const;
     TRuleArray1 ProjSum(int AIdx, bool All) const;
+
+    /// The table as the analyses and weight computations see it (FunctionAnalysis.h,
+    /// FunctionWeights.h): a view of this function's arrays, valid until the table changes.
+    TRuleTable RuleTable() const;
 
 protected:
     /// Something the weights depend on has changed.
