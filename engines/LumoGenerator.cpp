@@ -789,6 +789,8 @@ TLumoGenSolutions TLumoGenerator::FindTargets(const intarray& aTargets,
                                               TLumoGenDirection aDirection) {
     RequireAlternative();
     fLastWasOne = false;
+    fTargets = aTargets;
+    fDirection = aDirection;
     if (aTargets.empty())
         return {};
     PrepareSearch(aTargets, aDirection, true);
@@ -816,6 +818,8 @@ TLumoDataSetList TLumoGenerator::FindOne(const intarray& aTargets, TLumoGenDirec
     RequireAlternative();
     fLastWasOne = true;
     fOneEmitCount = 0;
+    fTargets = aTargets;
+    fDirection = aDirection;
     if (aTargets.empty())
         return {};
     PrepareSearch(aTargets, aDirection, false);
