@@ -231,6 +231,13 @@ TDataFormatter::TDataFormatter(TReport* AReport, const TLengths& APageOffset,
                                const TLengths& APageDim)
     : TTextFormatter(AReport, APageOffset, APageDim) {}
 
+void TDataFormatter::BeginPrint() {
+    TTextFormatter::BeginPrint();
+    FLastTop = -1;
+    FLastLeft = -1;
+    FStartCount = 0;
+}
+
 void TDataFormatter::DrawText(const TRect& ARect, const QString& AText) {
     TTextPage* page = CurrPage();
     if (page == nullptr)

@@ -102,6 +102,9 @@ public:
     /// APageDim: (0, height) for unlimited width.
     TDataFormatter(TReport* AReport, const TLengths& APageOffset, const TLengths& APageDim);
 
+    /// Also forgets the row state of a previous run.
+    void BeginPrint() override;
+
     void DrawText(const TRect& ARect, const QString& AText) override;
     void DrawTextClip(const TRect& ARect, const TRect& AClip, const QString& AText) override;
     void DrawTree(const TRect& ARect, const QString& ATree) override;

@@ -231,8 +231,15 @@ TEST(DataFormatter, TabsBetweenCellsAndNoRules) {
     row->NewCell()->Wr(QStringLiteral("a"));
     row->NewCell()->Wr(QString());
     row->NewCell()->Wr(QStringLiteral("c"));
-    EXPECT_EQ(DataLines(report.get()),
-              (QStringList{"Ime\tOpis\tVr", "cena\tnizka\t123", "a\t\tc"}));
+    const QStringList expected{"Ime\tOpis\tVr", "cena\tnizka\t123", "a\t\tc"};
+    EXPECT_EQ(DataLines(report.get()), expected);
+    TDataFormatter fmt(report.get(), TLengths{0, 0}, TLengths{0, 0});
+    QStringList lines;
+    for (int run = 0; run < 2; ++run) {
+        fmt.PrintReport();
+        fmt.AssignToStrings(lines);
+        EXPECT_EQ(lines, expected) << "run " << run;
+    }
 }
 
 TEST(DataFormatter, EveryOtherEmptyLineAndTreesJoinNames) {
