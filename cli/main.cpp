@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return ExitUsage;
+    } catch (const UsageError& e) {
+        PrintError(e.Message());
+        return ExitUsage;
     } catch (const lumo::Exception& e) {
         PrintError(e.Message());
         return ExitFailed;

@@ -1,26 +1,142 @@
 #pragma once
-// The frame window: a multiple-document area that holds one model window per open model.
+// The frame window: a multiple-document area that holds one model window per open model, the
+// file, window and help commands, the status line and the window-wide font size.
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
 
 namespace lumo::ui {
+
+class TAboutBox;
+class TDocForm;
+class TFindForm;
+class TModelWindow;
 
 /// The program's frame window, titled "LUMO".
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    /// Makes the window for a model; the frame puts it into its document area.
+    using TModelWindowFactory = std::function<TModelWindow*()>;
+
+    explicit TMainForm(QWidget* AParent = nullptr);
+    ~TMainForm() override;
 
     QMdiArea* MdiArea() const { return FMdiArea; }
-    /// The files named on the command line, opened when the frame is first shown.
-    void SetLoadFiles(const QStringList& files) { FLoadFiles = files; }
+    /// The files named on the command line, opened when the frame is first activated.
+    void SetLoadFiles(const QStringList& AFiles) { FLoadFiles = AFiles; }
+    const QStringList& LoadFiles() const { return FLoadFiles; }
+    /// Opens the remembered files that exist, in order; missing names are skipped silently. The
+    /// list is emptied afterwards, also when an open fails (the failure stops the loop and is
+    /// shown in an error box).
+    void OpenLoadFiles();
+
+    /// A new model window: FileName read when it names an existing file, else a new model. On
+    /// failure the window is destroyed and the error passed on.
+    TModelWindow* OpenModel(const QString& AFileName);
+    void SetModelWindowFactory(TModelWindowFactory AFactory) { FFactory = std::move(AFactory); }
+
+    /// The active model window, or none.
+    TModelWindow* ActiveModelWindow() const;
+    QList<TModelWindow*> ModelWindows() const;
+
+    /// An action of the frame by its name ("FileNew", "WindowFontEnlarge", ...).
+    QAction* Action(const QString& AName) const;
+    QMenu* FileMenu() const { return FFileMenu; }
+    QMenu* WindowMenu() const { return FWindowMenu; }
+    QToolBar* ToolBar() const { return FToolBar; }
+    TAboutBox* AboutBox() const { return FAboutBox; }
+    TFindForm* FindForm() const { return FFindForm; }
+    TDocForm* DocForm() const { return FDocForm; }
+    /// The menus of the menu bar, in order, with the active model window's page menus.
+    QList<QMenu*> MenuBarMenus() const;
+    /// The text the status line shows when no hint is displayed.
+    QString StatusText() const;
+
+    /// The option clipboard: the option's name, then its value on each basic attribute.
+    const QStringList& OptionClip() const { return FOptionClip; }
+    bool HasOptionClip() const { return FHasOptionClip; }
+    void SetOptionClip(const QStringList& AClip);
+
+    int FontSize0() const { return FFontSize0; }
+    int FontSize() const { return FFontSize; }
+    /// Controls whose font follows the window-wide font size; each listed once.
+    void RegisterModelControl(QWidget* AItem);
+    void UnRegisterModelControl(QWidget* AControl);
+    const QList<QPointer<QWidget>>& ModelControls() const { return FModelControls; }
+    void ApplyFontSizeAll();
+    void ApplyFontSize(QWidget* AControl);
+
+    /// Called by a model window after its page changed: the page menus are shown again.
+    void HandlePageChange();
+    /// The enabling rules of the actions and the parts that follow the active window (page
+    /// menus, status line, window list); also run when the program is idle.
+    void UpdateActions();
+
+    /// The help document opened by "Pomoč...".
+    QString HelpFile() const { return FHelpFile; }
+
+protected:
+    void changeEvent(QEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
 
 private:
-    QMdiArea* FMdiArea; // owned by this window
+    QAction* NewAction(const QString& AName, const QString& ACaption, const QString& AHint = {},
+                       const QKeySequence& AShortcut = {});
+    void CreateActions();
+    void CreateMenus();
+    void RelayoutActiveChild();
+    void ShowPageMenus();
+    void FillWindowMenu();
+    void TileWindows(bool AHorizontal);
+    void ArrangeIcons();
+    /// Runs AMethod on the active model window, when there is one; errors are shown.
+    void OnActive(const std::function<void(TModelWindow*)>& AMethod);
+    void EditCommand(const char* ASlot);
+
+    void FileNewExecute();
+    void FileOpenExecute();
+    void FileCloseExecute();
+    void FileExitExecute();
+    void HelpContentsExecute();
+    void HelpAboutExecute();
+
+    QMdiArea* FMdiArea;   // owned by this window (Qt parent)
+    TAboutBox* FAboutBox; // owned by this window (Qt parent)
+    TFindForm* FFindForm; // owned by this window (Qt parent)
+    TDocForm* FDocForm;   // owned by this window (Qt parent)
+    QToolBar* FToolBar;   // owned by this window (Qt parent)
+    QLabel* FStatusLabel; // owned by the status bar
+    QMenu* FFileMenu = nullptr;
+    QMenu* FWindowMenu = nullptr;
+    QMenu* FHelpMenu = nullptr;
+    QTimer* FIdleTimer;                     // owned by this window (Qt parent)
+    QList<QPointer<QMenu>> FShownPageMenus; // page menus in the menu bar; owned by their window
+    QList<QAction*> FWindowListActions;     // owned by FWindowMenu
     QStringList FLoadFiles;
+    QStringList FOptionClip;
+    bool FHasOptionClip = false;
+    QPointer<QMdiSubWindow> FPreviousMDIChild; // not owned
+    int FFontSize0 = 0;
+    int FFontSize = 0;
+    QList<QPointer<QWidget>> FModelControls; // not owned
+    QString FHelpFile;
+    TModelWindowFactory FFactory;
 };
+
+/// The frame window of the program, or none before it is created.
+TMainForm* MainForm();
 
 } // namespace lumo::ui

@@ -1,0 +1,259 @@
+#pragma once
+// The model container: the attribute tree under an invisible root, the options and their
+// selection, the per-model settings, the modified and needs-evaluation flags, lookups, joining
+// and statistics.
+
+#include "base/Lists.h"
+#include "base/Utils.h"
+#include "model/LumoAttribute.h"
+#include "model/LumoFunction.h"
+#include "model/LumoObject.h"
+#include "model/LumoScale.h"
+
+#include <memory>
+
+namespace lumo {
+
+/// How values are written in option tables and exported functions.
+enum TOptDataType { odtZero = 0, odtOne = 1, odtText = 2 };
+/// How value intervals are written in exported functions.
+enum TFncFormatType { fftTab = 0, fftCol = 1, fftSgn = 2 };
+
+/// Font style set: combination of fsBold, fsItalic, fsUnderline.
+using TFontStyles = unsigned;
+inline constexpr TFontStyles fsBold = 1;
+inline constexpr TFontStyles fsItalic = 2;
+inline constexpr TFontStyles fsUnderline = 4;
+/// "B", "I", "U" in that order for the styles held.
+QString FontStyleToText(TFontStyles AStyle);
+/// Takes the letters B, I, U in either case and ignores other characters.
+TFontStyles TextToFontStyle(const QString& AText);
+
+/// The settings of one model; stored in its file.
+class TLumoSettings : public TObject {
+public:
+    TLumoSettings() = default;
+    QString ClassName() const override { return QStringLiteral("TLumoSettings"); }
+    /// Back to the defaults.
+    void Clear();
+    void Assign(const TLumoSettings& ASettings) { *this = ASettings; }
+
+    bool Linking() const { return FLinking; }
+    void SetLinking(bool v) { FLinking = v; }
+    bool Undoing() const { return FUndoing; }
+    void SetUndoing(bool v) { FUndoing = v; }
+    bool RptHtml() const { return FRptHtml; }
+    void SetRptHtml(bool v) { FRptHtml = v; }
+    bool DefBrowser() const { return FDefBrowser; }
+    void SetDefBrowser(bool v) { FDefBrowser = v; }
+    const TByteSet& SelectedReports() const { return FSelectedReports; }
+    void SetSelectedReports(const TByteSet& v) { FSelectedReports = v; }
+    const TByteSet& SelectedWeights() const { return FSelectedWeights; }
+    void SetSelectedWeights(const TByteSet& v) { FSelectedWeights = v; }
+    bool PageBreak() const { return FPageBreak; }
+    void SetPageBreak(bool v) { FPageBreak = v; }
+    /// Colours as 0x00BBGGRR.
+    int BadColor() const { return FBadColor; }
+    void SetBadColor(int v) { FBadColor = v; }
+    int GoodColor() const { return FGoodColor; }
+    void SetGoodColor(int v) { FGoodColor = v; }
+    TFontStyles BadFontStyle() const { return FBadFontStyle; }
+    void SetBadFontStyle(TFontStyles v) { FBadFontStyle = v; }
+    TFontStyles GoodFontStyle() const { return FGoodFontStyle; }
+    void SetGoodFontStyle(TFontStyles v) { FGoodFontStyle = v; }
+    int WeightDec() const { return FWeightDec; }
+    void SetWeightDec(int v) { FWeightDec = v; }
+    /// Options per block of the evaluation report: the stored value, 5 when it is 0 or less.
+    int EvalColumns() const { return FEvalColumns <= 0 ? 5 : FEvalColumns; }
+    /// The stored value as it is.
+    int EvalColumnsValue() const { return FEvalColumns; }
+    void SetEvalColumns(int v) { FEvalColumns = v; }
+    int EvalTrim() const { return FEvalTrim; }
+    void SetEvalTrim(int v) { FEvalTrim = v; }
+    bool FncShowWeights() const { return FFncShowWeights; }
+    void SetFncShowWeights(bool v) { FFncShowWeights = v; }
+    bool FncShowNum() const { return FFncShowNum; }
+    void SetFncShowNum(bool v) { FFncShowNum = v; }
+    bool FncComplex() const { return FFncComplex; }
+    void SetFncComplex(bool v) { FFncComplex = v; }
+    bool FncEntered() const { return FFncEntered; }
+    void SetFncEntered(bool v) { FFncEntered = v; }
+    int FontSize() const { return FFontSize; }
+    void SetFontSize(int v) { FFontSize = v; }
+    QString FontName() const { return FFontName; }
+    void SetFontName(const QString& v) { FFontName = v; }
+    TOptDataType OptDataType() const { return FOptDataType; }
+    void SetOptDataType(TOptDataType v) { FOptDataType = v; }
+    bool OptDataAll() const { return FOptDataAll; }
+    void SetOptDataAll(bool v) { FOptDataAll = v; }
+    bool OptTranspose() const { return FOptTranspose; }
+    void SetOptTranspose(bool v) { FOptTranspose = v; }
+    bool OptLevels() const { return FOptLevels; }
+    void SetOptLevels(bool v) { FOptLevels = v; }
+    TOptDataType FncDataType() const { return FFncDataType; }
+    void SetFncDataType(TOptDataType v) { FFncDataType = v; }
+    bool FncDataAll() const { return FFncDataAll; }
+    void SetFncDataAll(bool v) { FFncDataAll = v; }
+    TFncFormatType FncFormatType() const { return FFncFormatType; }
+    void SetFncFormatType(TFncFormatType v) { FFncFormatType = v; }
+    bool FncStatus() const { return FFncStatus; }
+    void SetFncStatus(bool v) { FFncStatus = v; }
+    bool ModelProtect() const { return FModelProtect; }
+    void SetModelProtect(bool v) { FModelProtect = v; }
+
+private:
+    static TByteSet FullByteSet();
+
+    bool FLinking = false;
+    bool FUndoing = true;
+    bool FRptHtml = false;
+    bool FDefBrowser = false;
+    TByteSet FSelectedReports = FullByteSet();
+    TByteSet FSelectedWeights = FullByteSet();
+    bool FPageBreak = false;
+    int FBadColor = 255;
+    int FGoodColor = 32768;
+    TFontStyles FBadFontStyle = fsBold;
+    TFontStyles FGoodFontStyle = fsBold | fsItalic;
+    int FWeightDec = 0;
+    int FEvalColumns = 0;
+    int FEvalTrim = 0;
+    bool FFncShowWeights = true;
+    bool FFncShowNum = true;
+    bool FFncComplex = true;
+    bool FFncEntered = false;
+    int FFontSize = 10;
+    QString FFontName = QStringLiteral("Arial");
+    TOptDataType FOptDataType = odtOne;
+    bool FOptDataAll = true;
+    bool FOptTranspose = false;
+    bool FOptLevels = true;
+    TOptDataType FFncDataType = odtOne;
+    bool FFncDataAll = true;
+    TFncFormatType FFncFormatType = fftCol;
+    bool FFncStatus = false;
+    bool FModelProtect = false;
+};
+
+/// Counts of a model.
+struct TLumoModelStatistics {
+    int Attributes = 0;
+    int BasicAttributes = 0;
+    int AggregateAttributes = 0;
+    int LinkedAttributes = 0;
+    int ChainAttributes = 0;
+    int Scales = 0;
+    int Functions = 0;
+    int Options = 0;
+    int Depth = 0;
+    double Width = 0.0;
+};
+
+/// Receives the attribute tree for display (implemented by the user interface).
+class TAttributeTreeSink {
+public:
+    virtual ~TAttributeTreeSink() = default;
+    virtual void ClearTree() = 0;
+    /// Adds a node under AParentNode (none: at the top) and returns a handle for its children.
+    virtual void* AddNode(void* AParentNode, const QString& AText, TLumoAttribute* AAtt) = 0;
+};
+
+/// One decision model.
+class TLumoModel : public TLumoObject {
+public:
+    TLumoModel();
+    ~TLumoModel() override;
+    QString ClassName() const override { return QStringLiteral("TLumoModel"); }
+
+    static constexpr int MajorVersion = 5;
+    static constexpr int MinorVersion = 5;
+    /// "5.05"
+    static QString VersionString();
+
+    /// A new empty tree under a root named "Root"; options, selection, settings and the default
+    /// scale stay. Marks the model modified and in need of evaluation.
+    void Clear();
+    /// After every edit: marks modified and in need of evaluation, re-links.
+    void Modify();
+
+    TLumoAttribute* Root() const { return FRoot.get(); }
+    /// The first top-level attribute, or none.
+    TLumoAttribute* First() const;
+    QString ModelName() const;
+    bool Modified() const { return FModified; }
+    void SetModified(bool v) { FModified = v; }
+    bool Evaluate() const { return FEvaluate; }
+    void SetEvaluate(bool v) { FEvaluate = v; }
+    bool Linking() const { return FSettings->Linking(); }
+    bool Undoing() const { return FSettings->Undoing(); }
+    /// None when the referenced scale no longer exists.
+    TLumoDiscreteScale* DefaultScale();
+    void SetDefaultScale(TLumoDiscreteScale* AScale) { FDefaultScale = AScale; }
+    TLumoSettings& Settings() { return *FSettings; }
+    const TLumoSettings& Settings() const { return *FSettings; }
+    bool LoadedFromLIF() const { return FLoadedFromLIF; }
+    void SetLoadedFromLIF(bool v) { FLoadedFromLIF = v; }
+    bool LoadedFormatWarning() const { return FLoadedFormatWarning; }
+    void SetLoadedFormatWarning(bool v) { FLoadedFormatWarning = v; }
+    int Groups() const { return 1; }
+
+    // --- Options ---
+
+    /// The option names; entry k is option k.
+    TStrList& Options() { return *FOptions; }
+    const TStrList& Options() const { return *FOptions; }
+    int OptCount() const { return FOptions->Count(); }
+    void AddOption(const QString& AName);
+    void InsertOption(int Idx, const QString& AName);
+    void DeleteOption(int Idx);
+    void ExchangeOption(int FIdx, int TIdx);
+    void MoveOptionUp(int Idx);
+    void MoveOptionDown(int Idx);
+    void CopyOption(int FIdx, int TIdx);
+    /// Options beyond the selection text count as selected.
+    bool Selected(int Idx) const;
+    void SetSelected(int Idx, bool ASel);
+    const QString& SelectedText() const { return FSelected; }
+    void SetSelectedText(const QString& ASel) { FSelected = ASel; }
+
+    /// Every attribute below the root, in pre-order.
+    void ForEachAttribute(const std::function<void(TLumoAttribute*)>& AFn) const;
+
+    // --- Linking and evaluation ---
+
+    void LinkAttributes();
+    /// Evaluates all options; clears the needs-evaluation flag and marks the model modified.
+    void Evaluation();
+
+    // --- Lookups ---
+
+    TLumoAttribute* AttributeByName(const QString& AName) const;
+    TLumoAttribute* LinkAttributeByName(const QString& AName) const;
+    TLumoAttribute* InputAttributeByName(const QString& AName) const;
+    /// Index of value AName in AAtt's discrete scale; ELumoError when there is none.
+    static int ValueIndexByName(const TLumoAttribute* AAtt, const QString& AName);
+
+    // --- Tree ---
+
+    /// Merges the single-input aggregate Antec into its input Desc; none when not applicable.
+    TLumoAttribute* JoinAttributes(TLumoAttribute* Antec, TLumoAttribute* Desc);
+    void SetTreeView(TAttributeTreeSink& ATV, TLumoAttribute* ARoot) const;
+    void GetScaleStrings(TStrList& Str, TLumoAttribute* Attr, const TLumoScale* CompScale) const;
+    void GetDifferentScales(TStrList& Str) const;
+
+    void Statistics(TLumoModelStatistics& ModStat) const;
+    TLumoModelStatistics Statistics() const;
+
+private:
+    std::unique_ptr<TLumoAttribute> FRoot;
+    bool FModified = true;
+    bool FEvaluate = true;
+    TLumoDiscreteScale* FDefaultScale = nullptr; // not owned; checked against the registry
+    std::unique_ptr<TStrList> FOptions;
+    QString FSelected;
+    std::unique_ptr<TLumoSettings> FSettings;
+    bool FLoadedFromLIF = false;
+    bool FLoadedFormatWarning = false;
+};
+
+} // namespace lumo

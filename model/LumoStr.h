@@ -1,0 +1,32 @@
+#pragma once
+// The model layer's user texts (Slovenian) and message formats. Formats use Qt's %1, %2...
+// placeholders in the order of the original arguments.
+
+#include <QString>
+
+namespace lumo::LumoStr {
+
+/// Name of the invisible root attribute of every model.
+QString RootName();
+/// First entry of the scale chooser: no scale.
+QString UndefinedScale();
+/// Unknown value name in a file: attribute name (or "NULL"), value name.
+QString UnknownAttributeValue();
+/// A function whose table would not fit in memory: attribute name, number of rules.
+QString FunctionTooLarge();
+
+/// Pieces of TLumoFunction::FunctString.
+QString FunctRules();
+QString FunctRuleCounts();
+QString FunctDetermined();
+QString FunctDeterminedValue();
+
+/// Lines of the function status report.
+QString StatusNotDetermined();
+QString StatusDescending();
+QString StatusUnmappedValues();
+QString StatusInconsistent();
+QString StatusNoInfluence();
+QString StatusEqualValues();
+
+} // namespace lumo::LumoStr
