@@ -11,6 +11,7 @@
 #include "base/Utils.h"
 #include "model/LumoObject.h"
 
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 #include <vector>
@@ -248,6 +249,33 @@ public:
     /// The table as the analyses and weight computations see it (FunctionAnalysis.h,
     /// FunctionWeights.h): a view of this function's arrays, valid until the table changes.
     TRuleTable RuleTable() const;
+
+    // --- Text form (FunctionText.cpp) ---
+
+    /// Clears S and writes the decision-rule text of the function as the settings shape it
+    /// (value form, all or entered rules, interval form). Does nothing without an attribute.
+    void SaveToStringList(QStringList& S, const TLumoSettings& FSettings) const;
+    /// The same text written whole to a file in the 8-bit code page, lines ended by CR LF.
+    void SaveToFile(const QString& FN, const TLumoSettings& FSettings) const;
+    /// The same text as the clipboard carries it: every line followed by CR LF.
+    QString SaveToClipboardText(const TLumoSettings& FSettings) const;
+    /// Sets rules from the lines of a decision-rule text; unusable lines are skipped. Loaded is
+    /// the number of rules set, Changed how many of them changed. ASkipped, when given, receives
+    /// the 0-based indices of the lines that looked like rule lines (a non-blank first column)
+    /// but were skipped.
+    void LoadFromStringList(const QStringList& S, const TLumoSettings& FSettings, int& Loaded,
+                            int& Changed, intarray* ASkipped = nullptr);
+    /// Reads a text file (UTF-8 or the 8-bit code page) and loads its lines.
+    void LoadFromFile(const QString& FN, const TLumoSettings& FSettings, int& Loaded, int& Changed,
+                      intarray* ASkipped = nullptr);
+    /// Loads the lines of a clipboard text.
+    void LoadFromClipboardText(const QString& AText, const TLumoSettings& FSettings, int& Loaded,
+                               int& Changed);
+    /// The compact one-line rule string; empty without an attribute.
+    QString GetAsRuleString() const;
+    /// Clears every rule, then sets the rules named in RStr; returns the number of unusable
+    /// tokens, or -1 without an attribute.
+    int SetAsRuleString(const QString& RStr);
 
 protected:
     /// Something the weights depend on has changed.
