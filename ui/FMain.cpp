@@ -5,6 +5,7 @@
 #include "ui/FFind.h"
 #include "ui/FModDoc.h"
 #include "ui/FModel.h"
+#include "ui/FSettings.h"
 #include "ui/ModelFiles.h"
 
 #include "base/Lists.h"
@@ -70,6 +71,7 @@ TMainForm* MainForm() {
 TMainForm::TMainForm(QWidget* AParent)
     : QMainWindow(AParent), FMdiArea(new QMdiArea(this)), FAboutBox(new TAboutBox(this)),
       FFindForm(new TFindForm(this)), FDocForm(new TDocForm(this)),
+      FSettingsForm(new TSettingsForm(this)),
       FToolBar(new QToolBar(QStringLiteral("Orodjarna"), this)), FStatusLabel(new QLabel(this)),
       FIdleTimer(new QTimer(this)) {
     GMainForm = this;

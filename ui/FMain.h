@@ -29,6 +29,7 @@ namespace lumo::ui {
 class TAboutBox;
 class TDocForm;
 class TFindForm;
+class TSettingsForm;
 class TModelWindow;
 
 /// The program's frame window, titled "LUMO".
@@ -67,6 +68,7 @@ public:
     TAboutBox* AboutBox() const { return FAboutBox; }
     TFindForm* FindForm() const { return FFindForm; }
     TDocForm* DocForm() const { return FDocForm; }
+    TSettingsForm* SettingsForm() const { return FSettingsForm; }
     /// The menus of the menu bar, in order, with the active model window's page menus.
     QList<QMenu*> MenuBarMenus() const;
     /// The text the status line shows when no hint is displayed.
@@ -131,12 +133,13 @@ private:
     void HelpContentsExecute();
     void HelpAboutExecute();
 
-    QMdiArea* FMdiArea;   // owned by this window (Qt parent)
-    TAboutBox* FAboutBox; // owned by this window (Qt parent)
-    TFindForm* FFindForm; // owned by this window (Qt parent)
-    TDocForm* FDocForm;   // owned by this window (Qt parent)
-    QToolBar* FToolBar;   // owned by this window (Qt parent)
-    QLabel* FStatusLabel; // owned by the status bar
+    QMdiArea* FMdiArea;           // owned by this window (Qt parent)
+    TAboutBox* FAboutBox;         // owned by this window (Qt parent)
+    TFindForm* FFindForm;         // owned by this window (Qt parent)
+    TDocForm* FDocForm;           // owned by this window (Qt parent)
+    TSettingsForm* FSettingsForm; // owned by this window (Qt parent)
+    QToolBar* FToolBar;           // owned by this window (Qt parent)
+    QLabel* FStatusLabel;         // owned by the status bar
     QMenu* FFileMenu = nullptr;
     QMenu* FWindowMenu = nullptr;
     QMenu* FHelpMenu = nullptr;

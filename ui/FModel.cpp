@@ -8,6 +8,7 @@
 #include "ui/FFind.h"
 #include "ui/FMain.h"
 #include "ui/FModDoc.h"
+#include "ui/FSettings.h"
 #include "ui/ModelFiles.h"
 #include "ui/NodePictures.h"
 #include "xml/XmlGlobals.h"
@@ -1538,7 +1539,31 @@ bool TModelForm::CanImportFunct() const {
     return a->CanCreateFunction() && n >= 0 && n <= 1000;
 }
 
-void TModelForm::Settings(int) {}
+void TModelForm::Settings(int AMain) {
+    TMainForm* frame = MainForm();
+    if (frame == nullptr)
+        return;
+    const bool linking = FModel->Linking();
+    const bool undoing = FModel->Undoing();
+    TSettingsForm* settings = frame->SettingsForm();
+    settings->LoadSettings(FModel.get());
+    settings->SelectPages(AMain);
+    if (!Asker().ExecDialog(settings))
+        return;
+    settings->SaveSettings();
+    if (FModel->Undoing() != undoing) {
+        if (FModel->Undoing())
+            ResetModUndo();
+        else
+            TruncateModUndo(0);
+    }
+    if (FModel->Linking() != linking) {
+        FModel->Evaluation();
+        RebuildLists();
+    }
+    FModTreeView->viewport()->update();
+    UpdateForm();
+}
 
 void TModelForm::EditModelDoc() {
     TMainForm* frame = MainForm();

@@ -84,7 +84,6 @@ public:
     bool CanExportFunct() const override;
     bool CanImportFunct() const override;
     void Settings(int AMain) override;
-    bool CanSettings() const override { return false; }
     void EditModelDoc() override;
     QList<QMenu*> PageMenus() const override;
     QString StatusText() const override { return FStatusText; }

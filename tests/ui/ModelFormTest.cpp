@@ -5,6 +5,7 @@
 #include "ui/FFind.h"
 #include "ui/FMain.h"
 #include "ui/FModDoc.h"
+#include "ui/FSettings.h"
 #include "ui/NodePictures.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -704,4 +706,73 @@ TEST_F(ModelFormTest, ModelDescriptionIsEditedInTheDocDialog) {
     EXPECT_EQ(form->Model()->Name(), QStringLiteral("Izbira avtomobila"));
     EXPECT_EQ(form->Model()->Description(), QStringLiteral("Primer"));
     EXPECT_EQ(form->ModUndoCount(), 2);
+}
+
+TEST_F(ModelFormTest, SettingsDialogSwitchesUndoOffAndOn) {
+    TModelForm* form = OpenCar();
+    Select(form, QStringLiteral("Cena"));
+    Trigger(form, "ModAddItem");
+    ASSERT_EQ(form->ModUndoCount(), 2);
+    auto untick = [](const char* name, bool on) {
+        return [name, on](QDialog* d) {
+            auto* s = qobject_cast<TSettingsForm*>(d);
+            EXPECT_TRUE(s->Pages()->isTabVisible(2));
+            s->Check(QString::fromUtf8(name))->setChecked(on);
+            return true;
+        };
+    };
+    asker->Dialogs.push_back(untick("UndoCheck", false));
+    frame.Action(QStringLiteral("FileSettings"))->trigger();
+    EXPECT_FALSE(form->Model()->Undoing());
+    EXPECT_EQ(form->ModUndoCount(), 0);
+    EXPECT_FALSE(form->ModUndoBtn()->isVisibleTo(form));
+    asker->Dialogs.push_back(untick("UndoCheck", true));
+    frame.Action(QStringLiteral("FileSettings"))->trigger();
+    EXPECT_EQ(form->ModUndoCount(), 1);
+    // Cancelled: nothing changes.
+    asker->Dialogs.push_back([](QDialog* d) {
+        qobject_cast<TSettingsForm*>(d)
+            ->Check(QStringLiteral("ModelProtectCheck"))
+            ->setChecked(true);
+        return false;
+    });
+    frame.Action(QStringLiteral("FileSettings"))->trigger();
+    EXPECT_FALSE(form->Model()->Settings().ModelProtect());
+}
+
+TEST_F(ModelFormTest, OptionClipboardMatchesValuesByPosition) {
+    TModelForm* form = OpenCar();
+    TLumoAttributeList basic(false);
+    form->Model()->Root()->CollectNonLinkedBasic(basic);
+    ASSERT_EQ(basic.Count(), 3);
+    basic.Objects(0)->SetOptVal(0, QStringLiteral("0"));
+    basic.Objects(1)->SetOptVal(0, QStringLiteral("12"));
+    basic.Objects(2)->SetOptVal(0, QStringLiteral("*"));
+    frame.CopyOption(0, *form->Model(), basic);
+    EXPECT_EQ(frame.OptionClip(), QStringList({"Prvi", "0", "12", "*"}));
+
+    TModelForm* other = OpenNew();
+    TLumoAttribute* top = other->Model()->First();
+    AddInput(top, QStringLiteral("P"), 3);
+    AddInput(top, QStringLiteral("Q"), 3);
+    other->Model()->AddOption(QStringLiteral("x"));
+    TLumoAttributeList otherBasic(false);
+    other->Model()->Root()->CollectNonLinkedBasic(otherBasic);
+    frame.PasteOption(0, *other->Model(), otherBasic);
+    EXPECT_EQ(other->Model()->Options().Strings(0), QStringLiteral("Prvi"));
+    EXPECT_EQ(otherBasic.Objects(0)->OptVal(0), QStringLiteral("0"));
+    EXPECT_EQ(otherBasic.Objects(1)->OptVal(0), QStringLiteral("12"));
+}
+
+TEST_F(ModelFormTest, PageShortcutsBelongToTheActiveWindowOnly) {
+    TModelForm* first = OpenNew();
+    EXPECT_EQ(first->Action(QStringLiteral("ModAddItem"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    TModelForm* second = OpenNew();
+    frame.UpdateActions();
+    EXPECT_TRUE(first->Action(QStringLiteral("ModAddItem"))->shortcut().isEmpty());
+    EXPECT_EQ(second->Action(QStringLiteral("ModDupItem"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_2));
+    EXPECT_EQ(second->Action(QStringLiteral("ModUpItem"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_Up));
 }
