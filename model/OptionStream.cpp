@@ -173,7 +173,10 @@ bool NewNamesRepeat(const TLumoModel& AModel, const QStringList& ALines, bool AT
 // Writes a part into the model, hands its new options on and drops them again.
 void PassPart(TLumoModel& AModel, TLumoOptData& APart, bool ASaveAll, int AOwn,
               TOptionOutput& AOut) {
-    APart.SaveToModel(ASaveAll);
+    APart.SaveToModel(ASaveAll, false);
+    // Only the part's own options need evaluating; the model's options are evaluated once, at
+    // the end, with the values the whole table gave them.
+    AModel.EvaluationRange(AOwn, AModel.OptCount());
     AOut.AddOptions(AModel, AOwn, AModel.OptCount(), false);
     for (int k = AModel.OptCount() - 1; k >= AOwn; --k)
         AModel.DeleteOption(k);
@@ -270,7 +273,7 @@ void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
                 ASettings.Progress(base + part.OptCount(), std::max<qsizetype>(total, 1));
         }
     }
-    AModel.Evaluation();
+    AModel.EvaluationRange(0, own);
     AOut.AddOptions(AModel, 0, own, true);
 }
 

@@ -407,7 +407,7 @@ QString TLumoOptData::SaveToClipboardText() const {
     return text;
 }
 
-void TLumoOptData::SaveToModel(bool SaveAll) {
+void TLumoOptData::SaveToModel(bool SaveAll, bool AEvaluate) {
     if (FModel == nullptr)
         return;
     // Option names letter case aside, the first option of a name winning; kept up to date as
@@ -437,7 +437,8 @@ void TLumoOptData::SaveToModel(bool SaveAll) {
             if (TLumoAttribute* att = targets[static_cast<size_t>(i)])
                 att->SetOptVal(k, Val(i, j));
     }
-    FModel->Evaluation();
+    if (AEvaluate)
+        FModel->Evaluation();
 }
 
 QString TLumoOptData::UnmatchedAttributes() const {

@@ -79,8 +79,9 @@ public:
 
     /// Writes each option column into the model: into the option of that name (letter case
     /// aside), or a new one appended when there is none or SaveAll is set; only rows matched to
-    /// basic, non-linked attributes are written. Then the model is evaluated.
-    void SaveToModel(bool SaveAll);
+    /// basic, non-linked attributes are written. Then the model is evaluated (unless
+    /// AEvaluate is false: a caller that evaluates the options itself).
+    void SaveToModel(bool SaveAll, bool AEvaluate = true);
 
     /// Names of the rows without a matched attribute, each in double quotes, joined by ";".
     QString UnmatchedAttributes() const;
