@@ -184,6 +184,34 @@ void PassPart(TLumoModel& AModel, TLumoOptData& APart, bool ASaveAll, int AOwn,
 
 } // namespace
 
+QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList& ALines,
+                                     bool ACsv) {
+    QStringList names;
+    if (ALines.isEmpty())
+        return names;
+    if (AModel.Settings().OptTranspose()) {
+        names = TLumoOptData::SplitCells(ALines[0], ACsv);
+        if (!names.isEmpty())
+            names.removeFirst();
+    } else {
+        QString cell;
+        for (int i = 1; i < ALines.size(); ++i) {
+            qsizetype pos = 0;
+            names << (TLumoOptData::NextCell(ALines[i], pos, ACsv, cell) ? cell : QString());
+        }
+    }
+    const QString prefix = QStringLiteral(". ");
+    QStringList unmatched;
+    for (QString name : names) {
+        if (AModel.Settings().OptLevels())
+            while (name.startsWith(prefix))
+                name.remove(0, prefix.size());
+        if (AModel.InputAttributeByName(name) == nullptr)
+            unmatched << name;
+    }
+    return unmatched;
+}
+
 void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk) {
     AModel.Evaluation();
     const int chunk = std::max(AChunk, 1);

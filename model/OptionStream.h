@@ -60,6 +60,11 @@ struct TOptionStreamSettings {
 /// byte-order mark or are valid UTF-8, the 8-bit code page otherwise. Empties ABytes as it goes.
 QStringList DecodeTableLines(QByteArray& ABytes);
 
+/// The attribute names of a table text (its row headers, or its header line when transposed)
+/// that the import would match to no attribute of the model.
+QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList& ALines,
+                                     bool ACsv);
+
 /// Reads the option table ALines in parts of ASettings.Chunk options; each part is written into
 /// AModel as TLumoOptData::SaveToModel writes it, evaluated and given to AOut, then the options
 /// it added are dropped again. The model's own options (with the values the table gave them) are
