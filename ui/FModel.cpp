@@ -785,6 +785,14 @@ bool TModelForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
     return TModelWindow::eventFilter(AWatched, AEvent);
 }
 
+bool TModelForm::event(QEvent* AEvent) {
+    if (AEvent->type() == QEvent::StatusTip) {
+        FModStatusBar->showMessage(static_cast<QStatusTipEvent*>(AEvent)->tip());
+        return true;
+    }
+    return TModelWindow::event(AEvent);
+}
+
 void TModelForm::showEvent(QShowEvent* AEvent) {
     TModelWindow::showEvent(AEvent);
     UpdateForm();
