@@ -795,3 +795,15 @@ TEST_F(ModelFormTest, LongHintsOfTheModelPageGoToItsStatusBar) {
     EXPECT_EQ(form->SelectedNode()->statusTip(0), QStringLiteral("cena v evrih"));
     EXPECT_EQ(Att(form, QStringLiteral("Cena"))->Description(), QStringLiteral("cena v evrih"));
 }
+
+TEST_F(ModelFormTest, TypingInTheMiddleOfANameKeepsTheCursor) {
+    TModelForm* form = OpenCar();
+    Select(form, QStringLiteral("Cena"));
+    QLineEdit* edit = form->AtrNameEdit();
+    edit->setCursorPosition(2);
+    QTest::keyClick(edit, Qt::Key_X);
+    QTest::keyClick(edit, Qt::Key_Y);
+    EXPECT_EQ(edit->text(), QStringLiteral("Cexyna"));
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Cexyna"));
+}
