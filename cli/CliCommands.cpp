@@ -27,18 +27,23 @@ const PendingCommand kPendingCommands[] = {
     {"distribution", "Evaluate an option with the set and distribution engine"},
 };
 
+void RegisterPending(CLI::App& app, int& status, const PendingCommand& command) {
+    CLI::App* sub = app.add_subcommand(command.name, command.description);
+    sub->allow_extras();
+    sub->prefix_command();
+    sub->callback([&status, name = QString::fromLatin1(command.name)] {
+        PrintError(QStringLiteral("the command \"%1\" is not available yet").arg(name));
+        status = ExitUsage;
+    });
+}
+
 } // namespace
 
 void RegisterCommands(CLI::App& app, int& status) {
-    for (const PendingCommand& command : kPendingCommands) {
-        CLI::App* sub = app.add_subcommand(command.name, command.description);
-        sub->allow_extras();
-        sub->prefix_command();
-        sub->callback([&status, name = QString::fromLatin1(command.name)] {
-            PrintError(QStringLiteral("the command \"%1\" is not available yet").arg(name));
-            status = ExitUsage;
-        });
-    }
+    // Each built command registers itself here, in the order of the help text; a command that
+    // is not built yet keeps its pending entry.
+    for (const PendingCommand& command : kPendingCommands)
+        RegisterPending(app, status, command);
 }
 
 } // namespace lumo::cli

@@ -1,6 +1,6 @@
 #pragma once
-// The commands of lumo-cli. Each command registers itself on the application and, when it runs,
-// stores its exit status in the shared status.
+// The commands of lumo-cli. Each command lives in its own Cmd*.cpp file with a Register function
+// that adds it to the application; when it runs, it stores its exit status in the shared status.
 
 #include <CLI/CLI.hpp>
 
