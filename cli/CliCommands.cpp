@@ -21,7 +21,6 @@ const PendingCommand kPendingCommands[] = {
     {"explain", "Selective explanation of an option"},
     {"compare", "Comparison of options"},
     {"generate", "Search for the smallest changes of an option that reach another value"},
-    {"distribution", "Evaluate an option with the set and distribution engine"},
 };
 
 void RegisterPending(CLI::App& app, int& status, const PendingCommand& command) {
@@ -44,6 +43,7 @@ void RegisterCommands(CLI::App& app, int& status) {
     RegisterRecompute(app, status);
     for (const PendingCommand& command : kPendingCommands)
         RegisterPending(app, status, command);
+    RegisterDistribution(app, status);
 }
 
 } // namespace lumo::cli

@@ -12,5 +12,6 @@ void RegisterCommands(CLI::App& app, int& status);
 void RegisterInfo(CLI::App& app, int& status);
 void RegisterConvert(CLI::App& app, int& status);
 void RegisterRecompute(CLI::App& app, int& status);
+void RegisterDistribution(CLI::App& app, int& status);
 
 } // namespace lumo::cli

@@ -1,5 +1,8 @@
 #include "formats/ModelFiles.h"
 
+#include "formats/LifFormat.h"
+#include "formats/OrvaFormat.h"
+#include "formats/TreeExports.h"
 #include "model/LumoModel.h"
 #include "model/LumoModelFile.h"
 #include "xml/XmlGlobals.h"
@@ -20,18 +23,16 @@ const TFormatName FormatNames[] = {
     {mfJs, "js"},   {mfGml, "gml"},   {mfTab, "tab"},
 };
 
-[[noreturn]] void NotAvailable(const QString& AWhat) {
-    throw ELumoError(QStringLiteral("%1 is not available in this version").arg(AWhat));
+void LoadXmlModel(TLumoModel& AModel, const QString& AFileName, QStringList&) {
+    LoadFromOrvaFile(AModel, AFileName);
 }
 
-// The readers and writers of the other formats are plugged in here as they are built.
-
-void LoadXmlModel(TLumoModel&, const QString&, QStringList&) {
-    NotAvailable(QStringLiteral("Reading the sibling tool's XML model format"));
-}
-
-void LoadLifModel(TLumoModel&, const QString&, QStringList&) {
-    NotAvailable(QStringLiteral("Reading the legacy interchange format"));
+void LoadLifModel(TLumoModel& AModel, const QString& AFileName, QStringList& AWarnings) {
+    QString warn;
+    LoadFromLifFile(AModel, AFileName, warn);
+    // The reader's warnings each end with a carriage return.
+    for (const QString& line : warn.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+        AWarnings.append(line);
 }
 
 } // namespace
@@ -98,10 +99,6 @@ TLoadedModel LoadModel(const QString& AFileName) {
     return result;
 }
 
-bool CanSaveModel(TModelFormat AFormat) {
-    return AFormat == mfLmo || AFormat == mfLmo1;
-}
-
 void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
     switch (AFormat) {
     case mfLmo: {
@@ -115,13 +112,21 @@ void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AForma
         return;
     }
     case mfXml:
+        SaveToOrvaFile(AModel, AFileName);
+        return;
     case mfLif:
+        SaveToLIFFile(AModel, AFileName);
+        return;
     case mfJs:
+        SaveToJSFile(AModel, AFileName);
+        return;
     case mfGml:
+        SaveToGMLFile(AModel, AFileName);
+        return;
     case mfTab:
-        break;
+        SaveTreeToTabFile(AModel, AFileName);
+        return;
     }
-    NotAvailable(QStringLiteral("Writing the format \"%1\"").arg(ModelFormatName(AFormat)));
 }
 
 } // namespace lumo

@@ -1,7 +1,7 @@
 #pragma once
 // Write-only exports of a model's structure: the attribute graph in GML, the model as a script
-// object ("LUMO.model = {"), and the tree as a tab-separated outline. Files are CR LF lines in
-// the 8-bit code page, written whole or not at all; the model is not changed.
+// object ("LUMO.model = {"), and the tree as a tab-separated outline (TreeOutlineLines). Files are
+// CR LF lines in the 8-bit code page, written whole or not at all; the model is not changed.
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +12,6 @@ class TLumoModel;
 
 QStringList GmlLines(const TLumoModel& AModel);
 QStringList JsLines(const TLumoModel& AModel);
-QStringList TreeTabLines(const TLumoModel& AModel);
 
 void SaveToGMLFile(const TLumoModel& AModel, const QString& AFileName);
 void SaveToJSFile(const TLumoModel& AModel, const QString& AFileName);

@@ -17,14 +17,26 @@ QString StatisticsText(const TLumoModelStatistics& AStat) {
         .arg(AStat.Options);
 }
 
+namespace {
+
+// A line break inside a name or description would start a bogus outline line.
+QString OneLine(QString AText) {
+    AText.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    AText.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    AText.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return AText;
+}
+
+} // namespace
+
 QStringList TreeOutlineLines(const TLumoModel& AModel) {
     QStringList lines;
     AModel.ForEachAttribute([&lines](TLumoAttribute* att) {
         const QChar mark = att->IsAggregate() ? u'*' : att->Link() != nullptr ? u'>' : u':';
         const TLumoScale* scale = att->Scale();
-        lines.append(QString(att->Level() - 1, u' ') + att->Name() + u'\t' + mark + u'\t' +
-                     (scale != nullptr ? scale->ScaleString() : LumoStr::UndefinedScale()) + u'\t' +
-                     att->Description());
+        lines.append(QString(att->Level() - 1, u' ') + OneLine(att->Name()) + u'\t' + mark + u'\t' +
+                     OneLine(scale != nullptr ? scale->ScaleString() : LumoStr::UndefinedScale()) +
+                     u'\t' + OneLine(att->Description()));
     });
     return lines;
 }

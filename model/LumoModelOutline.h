@@ -18,7 +18,7 @@ QString StatisticsText(const TLumoModelStatistics& AStat);
 /// One line per attribute in pre-order: as many blanks as its level (0 for the top-level
 /// attributes), its name, a tab, "*" for an aggregate, ">" for a linked and ":" for another
 /// attribute, a tab, the scale's text ("<nedefinirana>" without a scale), a tab and the
-/// description, which is written as it is.
+/// description; line breaks inside these texts become blanks.
 QStringList TreeOutlineLines(const TLumoModel& AModel);
 
 } // namespace lumo

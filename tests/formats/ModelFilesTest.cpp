@@ -103,16 +103,20 @@ TEST_F(ModelFilesIo, LoadsWithWarningsAndSavesBothNativeForms) {
     EXPECT_TRUE(again.Warnings.isEmpty()) << "a saved model holds only what it supports";
 }
 
-TEST_F(ModelFilesIo, FormatsNotYetBuiltSayTheyAreNotAvailable) {
-    EXPECT_TRUE(CanSaveModel(mfLmo));
-    EXPECT_TRUE(CanSaveModel(mfLmo1));
-    TLumoModel m;
+TEST_F(ModelFilesIo, EveryFormatWritesAndTheReaderFollowsTheExtension) {
+    TLoadedModel example = LoadModel(QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo"));
     for (TModelFormat f : {mfXml, mfLif, mfJs, mfGml, mfTab}) {
-        EXPECT_FALSE(CanSaveModel(f));
-        EXPECT_THROW(SaveModel(m, FDir.filePath("x"), f), ELumoError);
+        const QString file = FDir.filePath(QStringLiteral("out.") + ModelFormatName(f));
+        SaveModel(*example.Model, file, f);
+        EXPECT_FALSE(ReadFileBytes(file).isEmpty()) << ModelFormatName(f).toStdString();
     }
-    EXPECT_FALSE(QFile::exists(FDir.filePath("x")));
-    const QString xml = Write("a.XML", "<MODEL/>");
+    // Both foreign readers give back the tree and the options.
+    for (const char* name : {"out.xml", "out.lif"}) {
+        TLoadedModel read = LoadModel(FDir.filePath(QLatin1String(name)));
+        EXPECT_EQ(read.Model->Statistics().Attributes, example.Model->Statistics().Attributes);
+        EXPECT_EQ(read.Model->OptCount(), example.Model->OptCount());
+    }
+    const QString xml = Write("a.XML", "<LUMO/>");
     EXPECT_THROW(LoadModel(xml), ELumoError);
     const QString lif = Write("a.lif", "");
     EXPECT_THROW(LoadModel(lif), ELumoError);
