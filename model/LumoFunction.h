@@ -23,7 +23,6 @@ class TLumoAttribute;
 class TLumoScale;
 class TLumoSettings;
 class TStrList;
-struct TRuleTable;
 
 /// One rule's value: an interval of the function's scale and the entered mark.
 struct TRuleValue {
@@ -249,10 +248,6 @@ public:
     TRuleArray2 Projection2(const QString& AProj) const;
     TRuleArray1 Projection1(const QString& AProj) const;
     TRuleArray1 ProjSum(int AIdx, bool All) const;
-
-    /// The table as the analyses and weight computations see it (FunctionAnalysis.h,
-    /// FunctionWeights.h): a view of this function's arrays, valid until the table changes.
-    TRuleTable RuleTable() const;
 
     // --- Text form (FunctionText.cpp) ---
 
