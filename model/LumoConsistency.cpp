@@ -2,6 +2,7 @@
 
 #include "model/LumoFunction.h"
 
+#include "model/FunctionAnalysis.h"
 #include "model/LumoAttribute.h"
 #include "model/LumoFunctionSweep.h"
 #include "model/LumoScale.h"
@@ -88,13 +89,8 @@ intarray TLumoFunction::RuleInconsistentWith(int i) const {
 }
 
 int TLumoFunction::CountInconsistentRules() const {
-    if (ScaleDirection(FunctionScale()) == 0)
-        return 0;
-    int n = 0;
-    for (int i = 0; i < Count(); ++i)
-        if (FEntered[static_cast<size_t>(i)] != 0 && !RuleIsConsistent(i))
-            ++n;
-    return n;
+    // Two dominance sweeps instead of every rule against every entered rule.
+    return analysis::CountInconsistentRules(RuleTable());
 }
 
 } // namespace lumo
