@@ -82,6 +82,12 @@ QString ChangeFileExt(const QString& FN, const QString& AExt) {
     return (dot > slash ? FN.left(dot) : FN) + AExt;
 }
 
+/// Writes a box's text only when it differs, so that the cursor of a box being typed in stays.
+void SetEditText(QLineEdit* AEdit, const QString& AText) {
+    if (AEdit->text() != AText)
+        AEdit->setText(AText);
+}
+
 QString Quote(const QString& AText) {
     return QStringLiteral("\"") + AText + QStringLiteral("\"");
 }
@@ -697,15 +703,16 @@ void TModelForm::UpdateModelPage() {
     FModUndoBtn->setVisible(FModel->Undoing());
     FModRedoBtn->setVisible(FModel->Undoing());
 
-    FAtrNameEdit->setText(sel ? a->Name() : QString());
-    FAtrDescEdit->setText(sel ? a->Description() : QString());
+    SetEditText(FAtrNameEdit, sel ? a->Name() : QString());
+    SetEditText(FAtrDescEdit, sel ? a->Description() : QString());
     FAtrNameEdit->setEnabled(!prot);
     FAtrDescEdit->setEnabled(!prot);
     FFncGroup->setVisible(aggregate);
     UpdateScaleList(a);
     TLumoFunction* f = sel ? a->Funct() : nullptr;
     FAtrFncEdit->setText(f != nullptr ? f->FunctString() : LumoStr::UndefinedScale());
-    FFncDescEdit->setText(f != nullptr ? f->Description() : QString());
+    FAtrFncEdit->setCursorPosition(0);
+    SetEditText(FFncDescEdit, f != nullptr ? f->Description() : QString());
     FFncDescEdit->setEnabled(f != nullptr);
 }
 
@@ -783,6 +790,14 @@ bool TModelForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
             Action(QStringLiteral("ModFncItem"))->trigger();
     }
     return TModelWindow::eventFilter(AWatched, AEvent);
+}
+
+bool TModelForm::event(QEvent* AEvent) {
+    if (AEvent->type() == QEvent::StatusTip) {
+        FModStatusBar->showMessage(static_cast<QStatusTipEvent*>(AEvent)->tip());
+        return true;
+    }
+    return TModelWindow::event(AEvent);
 }
 
 void TModelForm::showEvent(QShowEvent* AEvent) {

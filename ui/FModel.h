@@ -170,6 +170,8 @@ public:
     static void SetFunctionEditor(TFunctionEditor AEditor);
 
 protected:
+    /// Long hints of the window's own controls go to its status bar.
+    bool event(QEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;

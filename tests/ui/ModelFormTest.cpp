@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -775,4 +777,33 @@ TEST_F(ModelFormTest, PageShortcutsBelongToTheActiveWindowOnly) {
               QKeySequence(Qt::CTRL | Qt::Key_2));
     EXPECT_EQ(second->Action(QStringLiteral("ModUpItem"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_Up));
+}
+
+TEST_F(ModelFormTest, LongHintsOfTheModelPageGoToItsStatusBar) {
+    TModelForm* form = OpenCar();
+    QStatusTipEvent tip(QStringLiteral("Dodaj nov atribut"));
+    QApplication::sendEvent(form->findChild<QToolButton*>(QStringLiteral("ModAddBtn")), &tip);
+    EXPECT_EQ(form->findChild<QStatusBar*>(QStringLiteral("ModStatusBar"))->currentMessage(),
+              QStringLiteral("Dodaj nov atribut"));
+    EXPECT_EQ(form->Action(QStringLiteral("ModAddItem"))->statusTip(),
+              QStringLiteral("Dodaj nov atribut"));
+    EXPECT_EQ(form->Action(QStringLiteral("ModAddItem"))->toolTip(), QStringLiteral("Dodaj"));
+    Att(form, QStringLiteral("Cena"))->SetDescription(QStringLiteral("nakupna cena"));
+    Select(form, QStringLiteral("Cena"));
+    EXPECT_EQ(form->SelectedNode()->statusTip(0), QString()); // set behind the window's back
+    form->AtrDescEdit()->setText(QStringLiteral("cena v evrih"));
+    EXPECT_EQ(form->SelectedNode()->statusTip(0), QStringLiteral("cena v evrih"));
+    EXPECT_EQ(Att(form, QStringLiteral("Cena"))->Description(), QStringLiteral("cena v evrih"));
+}
+
+TEST_F(ModelFormTest, TypingInTheMiddleOfANameKeepsTheCursor) {
+    TModelForm* form = OpenCar();
+    Select(form, QStringLiteral("Cena"));
+    QLineEdit* edit = form->AtrNameEdit();
+    edit->setCursorPosition(2);
+    QTest::keyClick(edit, Qt::Key_X);
+    QTest::keyClick(edit, Qt::Key_Y);
+    EXPECT_EQ(edit->text(), QStringLiteral("Cexyna"));
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Cexyna"));
 }
