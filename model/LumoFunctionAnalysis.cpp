@@ -57,7 +57,7 @@ QStringList ValueNames(const TLumoScale* scale) {
 void TLumoFunction::FunctionStatusReport(TStrList& ARpt) const {
     ARpt.Clear();
     if (FAttribute == nullptr)
-        return; // no table, nothing to report
+        return;
     analysis::TStatusNames names;
     names.Determined = Determined();
     const TLumoScale* own = FunctionScale();
