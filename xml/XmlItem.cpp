@@ -196,6 +196,7 @@ void TXmlItem::SaveToFile(const QString& AFileName) const {
 
 void TXmlItem::StartFromParser(const TXmlParser& AParser) {
     FName = AParser.TagName();
+    FLine = AParser.Line();
     for (const QString& attribute : AParser.TagAttributes()) {
         const qsizetype eq = attribute.indexOf(QChar('='));
         AddAttribute(attribute.left(eq), XmlDecode(attribute.mid(eq + 1)));

@@ -73,6 +73,9 @@ public:
 
     // --- properties
     const QString& Name() const { return FName; }
+    /// The input line (1-based) on which the item's start tag ended; 0 for an item built in
+    /// memory. Readers of documents use it to name the place of content errors.
+    int Line() const { return FLine; }
     void SetName(const QString& AName) { FName = AName; }
     const QString& Text() const { return FText; }
     void SetText(const QString& AText) { FText = AText; }
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<TXmlItemList> FAttributes;
     std::unique_ptr<TXmlItemList> FItems;
     QString FText;
+    int FLine = 0;
 };
 
 } // namespace lumo

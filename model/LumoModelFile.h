@@ -1,0 +1,105 @@
+#pragma once
+// The native model file: a model as an XML document of the system's own vocabulary. The same
+// vocabulary carries three things: the model file (root "LUMO", written by SaveToFile), the undo
+// snapshot of a whole model held as text lines (root "LUMO", SaveAllToStringList) and one
+// attribute with its subtree for duplicating, copying and pasting (root "SUBTREE",
+// SaveToStringList). The entry operations are free functions over the model; TLumoModelFile
+// holds the element readers and writers they are made of.
+//
+// Reading takes the content as the file states it, with one exception: value codes of rules and
+// option values must lie within their scales, and a rule's low value may not exceed its high
+// value. A file that breaks this is refused with an error that names the element and its line,
+// so that no later evaluation or analysis meets a value its scale does not have.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace lumo {
+
+class TLumoAttribute;
+class TLumoModel;
+class TXmlItem;
+
+/// Deepest attribute tree a reader accepts (levels below the top-level attributes). The tree
+/// operations of the model recurse once per level; real models are a few levels deep.
+inline constexpr int MaxAttributeDepth = 1000;
+/// Most values a scale read from a file may have: every value code must stay a single character
+/// below the surrogate range of UTF-16.
+inline constexpr int MaxScaleValues = 0xD800 - 48;
+
+/// Writes the model file with the current XmlHeader (UTF-8 or the older 8-bit form): sets
+/// XmlUtf8 from it, writes the file whole or not at all and clears the modified flag. On
+/// failure (EFileError) an existing file is left as it was and the flag stays.
+void SaveToFile(TLumoModel& AModel, const QString& AFileName);
+/// Reads a model file into a freshly created model. Raises EFileError when the file cannot be
+/// read, EXmlError for a broken document, ELumoError "Nepoznan format datoteke "%s"" for another
+/// root element and ELumoError or EConvertError, with the line, for content that cannot be
+/// taken. After a failure the model holds what was read so far and should be discarded.
+void LoadFromFile(TLumoModel& AModel, const QString& AFileName);
+
+/// The undo snapshot: the model as text lines (current XmlHeader first), without version and
+/// creation time. Clears the modified flag.
+void SaveAllToStringList(TLumoModel& AModel, QStringList& AList);
+/// Reads a snapshot into a freshly created model (see LoadFromFile; the name in the unknown
+/// format message is "SavedList").
+void LoadAllFromStringList(TLumoModel& AModel, const QStringList& AList);
+
+/// Writes AAtt with its whole subtree (the model's root when none) as a "SUBTREE" document;
+/// sets XmlUtf8 as SaveToFile does.
+void SaveToStringList(const TLumoModel& AModel, const TLumoAttribute* AAtt, QStringList& AList);
+/// Reads a "SUBTREE" document into a new attribute that belongs to no tree, or none when the
+/// document holds no attribute. Raises ELumoError "Nepoznan format seznama nizov" for another
+/// root. The model is not changed.
+std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
+                                                   const QStringList& AList);
+/// A detached copy of AAtt and its subtree (scales, functions, option values), texts unchanged.
+std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLumoAttribute* AAtt);
+
+/// The element readers and writers of the model vocabulary, over one model.
+class TLumoModelFile {
+public:
+    /// How a whole model is written: the file has version, creation time and descriptions with
+    /// line breaks as "LINE" children; a snapshot has neither and keeps every text in one element.
+    enum TSaveMode { smFile, smSnapshot };
+
+    explicit TLumoModelFile(TLumoModel& AModel);
+
+    // --- writing
+    /// The "LUMO" document of the model.
+    std::unique_ptr<TXmlItem> ModelDocument(TSaveMode AMode) const;
+    /// The "SUBTREE" document of AAtt (the model's root when none).
+    std::unique_ptr<TXmlItem> SubtreeDocument(const TLumoAttribute* AAtt) const;
+    void SaveAttribute(const TLumoAttribute* AAtt, TXmlItem* AItem) const;
+    void SaveScale(const TLumoAttribute* AAtt, TXmlItem* AItem) const;
+    void SaveFunct(const TLumoAttribute* AAtt, TXmlItem* AItem) const;
+    void SaveSettings(TXmlItem* AItem) const;
+    /// Appends "DESCRIPTION" when ADesc is not empty: in the file form one "LINE" child per line
+    /// when the text holds CR LF pairs, otherwise the text in one element.
+    void SaveDescription(TXmlItem* AItem, const QString& ADesc) const;
+
+    // --- reading
+    /// Fills the model from a "LUMO" element: clears it, reads the children, then re-links.
+    void LoadRoot(const TXmlItem& AItem);
+    /// Reads an "ATTRIBUTE" element as the last input of AParent and returns it.
+    TLumoAttribute* LoadItem(const TXmlItem& AItem, TLumoAttribute& AParent);
+    /// Reads an "ATTRIBUTE" element as an attribute that belongs to no tree.
+    std::unique_ptr<TLumoAttribute> LoadItem(const TXmlItem& AItem);
+    void LoadScale(const TXmlItem& AItem, TLumoAttribute* AAtt);
+    void LoadFunct(const TXmlItem& AItem, TLumoAttribute* AAtt);
+    void LoadSettings(const TXmlItem& AItem);
+    QString LoadDescription(const TXmlItem& AItem) const;
+
+    /// Content was met that is read only partly (continuous scales, alternatives inside
+    /// attributes, a library file).
+    bool FormatWarning() const { return FFormatWarning; }
+
+private:
+    std::unique_ptr<TLumoAttribute> ReadAttribute(const TXmlItem& AItem, int ADepth);
+
+    TLumoModel& FModel;
+    mutable TSaveMode FMode = smFile;
+    bool FFormatWarning = false;
+};
+
+} // namespace lumo
