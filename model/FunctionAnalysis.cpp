@@ -1,5 +1,7 @@
 #include "model/FunctionAnalysis.h"
 
+#include "model/LumoStr.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -223,12 +225,9 @@ bool ArgValuePairEqual(const TRuleTable& T, int a, int v1, int v2) {
 QStringList FunctionStatusLines(const TRuleTable& T, const TStatusNames& ANames) {
     QStringList lines;
     if (ANames.Determined < 1.0)
-        lines << QStringLiteral("Funkcija ni povsem določena: %1%")
-                     .arg(FloatToTextLocal(100.0 * ANames.Determined, 2));
+        lines << LumoStr::StatusNotDetermined().arg(FloatToTextLocal(100.0 * ANames.Determined, 2));
     if (ANames.DescendingScales > 0)
-        lines << QStringLiteral("Med funkcijskimi spremenljivkami je %1 padajočih; priporočljiv "
-                                "je obrat v naraščajoče")
-                     .arg(ANames.DescendingScales);
+        lines << LumoStr::StatusDescending().arg(ANames.DescendingScales);
     QStringList unmapped;
     for (int v = 0; v < T.ValueCount; ++v) {
         bool used = false;
@@ -238,15 +237,14 @@ QStringList FunctionStatusLines(const TRuleTable& T, const TStatusNames& ANames)
             unmapped << ANames.ValueNames.value(v);
     }
     if (!unmapped.isEmpty())
-        lines << QStringLiteral("Funkcija ne preslika v vrednost(i): %1")
-                     .arg(unmapped.join(QStringLiteral(", ")));
+        lines << LumoStr::StatusUnmappedValues().arg(unmapped.join(QStringLiteral(", ")));
     const int inconsistent = CountInconsistentRules(T);
     if (inconsistent > 0)
-        lines << QStringLiteral("Funkcija ima %1 nekonsistentnih pravil").arg(inconsistent);
+        lines << LumoStr::StatusInconsistent().arg(inconsistent);
     for (int a = 0; a < T.ArgCount(); ++a) {
         const QString name = ANames.ArgNames.value(a);
         if (!ArgAffects(T, a)) {
-            lines << QStringLiteral("Atribut \"%1\" ne vpliva na funkcijsko vrednost").arg(name);
+            lines << LumoStr::StatusNoInfluence().arg(name);
             continue;
         }
         const QStringList values = a < static_cast<int>(ANames.ArgValueNames.size())
@@ -255,9 +253,8 @@ QStringList FunctionStatusLines(const TRuleTable& T, const TStatusNames& ANames)
         for (int v1 = 0; v1 < T.Sizes[a]; ++v1)
             for (int v2 = v1 + 1; v2 < T.Sizes[a]; ++v2)
                 if (ArgValuePairEqual(T, a, v1, v2))
-                    lines << QStringLiteral("Vrednosti atributa \"%1\" '%2' in '%3' enako "
-                                            "vplivata na vrednost funkcije")
-                                 .arg(name, values.value(v1), values.value(v2));
+                    lines << LumoStr::StatusEqualValues().arg(name, values.value(v1),
+                                                              values.value(v2));
     }
     return lines;
 }

@@ -52,6 +52,22 @@ std::uint32_t TOptionValues::CellOfChars(const char16_t* chars, int n) {
     return CellOf(QString(reinterpret_cast<const QChar*>(chars), n));
 }
 
+std::uint32_t TOptionValues::CellOfMask(std::uint64_t AMask) {
+    if (AMask == 0)
+        return 0;
+    const auto it = FMaskCells.constFind(AMask);
+    if (it != FMaskCells.constEnd())
+        return it.value();
+    char16_t chars[64];
+    int n = 0;
+    for (int v = 0; v < 64; ++v)
+        if ((AMask >> v) & 1U)
+            chars[n++] = static_cast<char16_t>(48 + v);
+    const std::uint32_t cell = CellOfChars(chars, n);
+    FMaskCells.insert(AMask, cell);
+    return cell;
+}
+
 void TOptionValues::SetCell(int idx, std::uint32_t cell) {
     if (idx < 0)
         return;
@@ -96,6 +112,7 @@ void TOptionValues::Clear() {
     FCells.clear();
     FPool.clear();
     FPoolIndex.clear();
+    FMaskCells.clear();
 }
 
 QStringList TOptionValues::Texts() const {
@@ -337,6 +354,13 @@ std::unique_ptr<TLumoFunction> TLumoAttribute::TakeFunct() {
     return std::move(FFunction);
 }
 
+TLumoFunction* TLumoAttribute::CreateFunct() {
+    auto f = std::make_unique<TLumoFunction>();
+    f->SetAttribute(this);
+    FFunction = std::move(f);
+    return FFunction.get();
+}
+
 void TLumoAttribute::FreeFunctions() {
     FFunction.reset();
 }
@@ -560,56 +584,88 @@ private:
 } // namespace
 
 void TLumoAttribute::EvalOpt(int AOpt) {
+    EvalRange(AOpt, AOpt + 1);
+}
+
+void TLumoAttribute::EvalRange(int AFrom, int ATo) {
     if (IsBasic()) {
-        if (FLink != nullptr) {
-            const std::uint32_t cell = FLink->FOptions.Cell(AOpt);
+        if (FLink == nullptr)
+            return;
+        for (int k = AFrom; k < ATo; ++k) {
+            const std::uint32_t cell = FLink->FOptions.Cell(k);
             if (cell < 0x10000)
-                FOptions.SetCell(AOpt, cell);
+                FOptions.SetCell(k, cell);
             else
-                SetOptVal(AOpt, FLink->OptVal(AOpt));
+                SetOptVal(k, FLink->OptVal(k));
         }
         return;
     }
     if (!FScale || !FFunction) {
-        FOptions.SetCell(AOpt, 0);
+        for (int k = AFrom; k < ATo; ++k)
+            FOptions.SetCell(k, 0);
         return;
     }
     const int n = InpCount();
+    // Per-argument scratch on the stack for the usual few inputs.
     constexpr int SmallArgs = 16;
+    const TOptionValues* smallInputs[SmallArgs];
     QStringView smallViews[SmallArgs];
     char16_t smallBufs[SmallArgs];
+    std::vector<const TOptionValues*> bigInputs;
     std::vector<QStringView> bigViews;
     std::vector<char16_t> bigBufs;
+    const TOptionValues** inputs = smallInputs;
     QStringView* views = smallViews;
     char16_t* bufs = smallBufs;
     if (n > SmallArgs) {
+        bigInputs.resize(static_cast<size_t>(n));
         bigViews.resize(static_cast<size_t>(n));
         bigBufs.resize(static_cast<size_t>(n));
+        inputs = bigInputs.data();
         views = bigViews.data();
         bufs = bigBufs.data();
     }
-    for (int i = 0; i < n; ++i) {
-        const TOptionValues& values = FInputs->Objects(i)->FOptions;
-        views[i] = values.View(values.Cell(AOpt), bufs[i]);
+    for (int i = 0; i < n; ++i)
+        inputs[i] = &static_cast<TLumoAttribute*>(FInputs->Items(i))->FOptions;
+    const int c = FFunction->ScaleCount();
+    for (int k = AFrom; k < ATo; ++k) {
+        for (int i = 0; i < n; ++i)
+            views[i] = inputs[i]->View(inputs[i]->Cell(k), bufs[i]);
+        TValueBits result;
+        int low = 0, high = 0;
+        if (FFunction->EvaluateCrisp(views, n, low, high) >= 0) {
+            // One rule: its interval, or undefined when that is the whole scale.
+            if (low == high && low >= 0 && low < 256 && c > 1) {
+                FOptions.SetCell(k, static_cast<std::uint32_t>(48 + low));
+                continue;
+            }
+            result.IncludeRange(low, high);
+            if (result.Covers(c)) {
+                FOptions.SetCell(k, 0);
+                continue;
+            }
+        } else if (FFunction->EvaluateSet(views, n, result)) {
+            FOptions.SetCell(k, 0);
+            continue;
+        }
+        if ((result.W[1] | result.W[2] | result.W[3]) == 0) {
+            FOptions.SetCell(k, FOptions.CellOfMask(result.W[0]));
+            continue;
+        }
+        char16_t chars[256];
+        int count = 0;
+        for (int v = 0; v < 256; ++v)
+            if (result.Contains(v))
+                chars[count++] = static_cast<char16_t>(48 + v);
+        FOptions.SetCell(k, FOptions.CellOfChars(chars, count));
     }
-    TByteSet result;
-    if (FFunction->EvaluateSet(views, n, result)) {
-        FOptions.SetCell(AOpt, 0);
-        return;
-    }
-    char16_t chars[256];
-    int count = 0;
-    for (int v = 0; v < 256; ++v)
-        if (result.Contains(v))
-            chars[count++] = static_cast<char16_t>(48 + v);
-    FOptions.SetCell(AOpt, count == 0 ? 0 : FOptions.CellOfChars(chars, count));
 }
 
 void TLumoAttribute::EvalOpts(int AOpt) {
     TEvalGuard guard(FEvaluating);
     if (!guard.Entered())
         return;
-    if (FLink != nullptr)
+    if (FLink != nullptr && IsBasic())
         FLink->EvalOpts(AOpt);
     for (int i = 0; i < InpCount(); ++i)
         Inputs(i)->EvalOpts(AOpt);
@@ -617,16 +673,23 @@ void TLumoAttribute::EvalOpts(int AOpt) {
 }
 
 void TLumoAttribute::Evaluate(int OptCount) {
+    EvaluateRange(0, OptCount);
+}
+
+void TLumoAttribute::EvaluateRange(int AFrom, int ATo) {
     TEvalGuard guard(FEvaluating);
     if (!guard.Entered())
         return;
-    if (FLink != nullptr)
-        FLink->Evaluate(OptCount);
+    if (FLink != nullptr && IsBasic())
+        FLink->EvaluateRange(AFrom, ATo);
     for (int i = 0; i < InpCount(); ++i)
-        Inputs(i)->Evaluate(OptCount);
-    FOptions.Pad(OptCount);
-    for (int k = 0; k < OptCount; ++k)
-        EvalOpt(k);
+        Inputs(i)->EvaluateRange(AFrom, ATo);
+    FOptions.Pad(ATo);
+    EvalRange(std::max(AFrom, 0), ATo);
+}
+
+void TLumoAttribute::ClearOptions() {
+    FOptions.Clear();
 }
 
 void TLumoAttribute::GetOptVector(int AOpt, TStrList& AList) const {

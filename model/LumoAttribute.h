@@ -54,6 +54,8 @@ public:
     QStringView View(std::uint32_t cell, char16_t& buf) const;
     std::uint32_t CellOf(const QString& value);
     std::uint32_t CellOfChars(const char16_t* chars, int n);
+    /// The cell of the value whose members are the bits of AMask (values 0..63).
+    std::uint32_t CellOfMask(std::uint64_t AMask);
     void SetCell(int idx, std::uint32_t cell);
 
 private:
@@ -61,6 +63,7 @@ private:
     std::vector<std::uint32_t> FCells;
     std::vector<QString> FPool;
     QHash<QString, std::uint32_t> FPoolIndex;
+    QHash<quint64, std::uint32_t> FMaskCells;
 };
 
 /// A node of the attribute tree.
@@ -132,6 +135,9 @@ public:
     /// Replaces the function (the old one is freed).
     void SetFunct(std::unique_ptr<TLumoFunction> AFunct);
     std::unique_ptr<TLumoFunction> TakeFunct();
+    /// Replaces the function by a new one with the full rule table over the current inputs
+    /// (TLumoFunction::SetAttribute) and returns it.
+    TLumoFunction* CreateFunct();
     /// Detaches and frees the function.
     void FreeFunctions();
 
@@ -151,12 +157,15 @@ public:
     /// Within the list replaces; beyond it a non-empty value pads, an empty one is ignored.
     void SetOptVal(int AOpt, const QString& AVal);
     int OptValue(int AOpt) const;
+    int GetOptValue(int AOpt) const { return OptValue(AOpt); }
     void SetOptValue(int AOpt, int AVal);
     TByteSet OptValues(int AOpt) const;
     void SetOptValues(int AOpt, const TByteSet& AVal);
     intarray OptValueArray(int AOpt) const;
     void InsertOption(int Idx);
     void DeleteOption(int Idx);
+    /// Forgets all option values.
+    void ClearOptions();
     /// Pads to max(FIdx, TIdx) + 1 entries, then exchanges the two.
     void ExchangeOption(int FIdx, int TIdx);
     /// After a value was inserted at Idx into the scale.
@@ -173,6 +182,8 @@ public:
     void EvalOpt(int AOpt);
     void EvalOpts(int AOpt);
     void Evaluate(int OptCount);
+    /// Evaluate for the options AFrom..ATo - 1 only (the value list is padded to ATo entries).
+    void EvaluateRange(int AFrom, int ATo);
     /// (value, attribute) pairs: this attribute, then every attribute that feeds it.
     void GetOptVector(int AOpt, TStrList& AList) const;
     static void SetOptVector(int AOpt, const TStrList& AList);
@@ -184,6 +195,9 @@ public:
     static int CharValue(QChar c) { return static_cast<int>(c.unicode()) - 48; }
 
 private:
+    /// EvalOpt for the options AFrom..ATo - 1.
+    void EvalRange(int AFrom, int ATo);
+
     std::unique_ptr<TLumoAttributeList> FInputs; // owning; absent while basic
     TLumoAttribute* FParent = nullptr;           // not owned
     TLumoAttribute* FLink = nullptr;             // not owned

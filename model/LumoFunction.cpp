@@ -227,6 +227,25 @@ QString TLumoFunction::RuleString(int ARule) const {
     return s;
 }
 
+TRuleTable TLumoFunction::RuleTable() const {
+    auto direction = [](const TLumoScale* scale) {
+        if (scale == nullptr || !scale->IsOrdered())
+            return TDirection::Unordered;
+        return scale->IsReverse() ? TDirection::Descending : TDirection::Ascending;
+    };
+    TRuleTable t;
+    t.Sizes = FArgSizes;
+    t.Strides = FStrides;
+    for (int a = 0; a < ArgCount(); ++a)
+        t.ArgDirs.push_back(direction(ArgScale(a)));
+    t.ValueCount = ScaleCount();
+    t.ValueDir = direction(FunctionScale());
+    t.Low = FLow;
+    t.High = FHigh;
+    t.Entered = FEntered;
+    return t;
+}
+
 void TLumoFunction::ClearValue(int ARule) {
     CheckRule(ARule);
     const auto r = static_cast<size_t>(ARule);
@@ -550,8 +569,36 @@ void TLumoFunction::UpdateValues() {
 // ---------------------------------------------------------------------------------------------
 // Evaluation
 
+int TLumoFunction::EvaluateCrisp(const QStringView* args, int n, int& ALow, int& AHigh) const {
+    const int k = ArgCount();
+    if (n < k || Count() == 0)
+        return -1;
+    int idx = 0;
+    for (int a = 0; a < k; ++a) {
+        const QStringView v = args[a];
+        if (v.size() != 1)
+            return -1;
+        const int value = TLumoAttribute::CharValue(v[0]);
+        if (value < 0 || value >= FArgSizes[static_cast<size_t>(a)])
+            return -1;
+        idx += value * FStrides[static_cast<size_t>(a)];
+    }
+    ALow = FLow[static_cast<size_t>(idx)];
+    AHigh = FHigh[static_cast<size_t>(idx)];
+    return idx;
+}
+
 bool TLumoFunction::EvaluateSet(const QStringView* args, int n, TByteSet& AResult) const {
     AResult.Clear();
+    TValueBits bits;
+    const bool whole = EvaluateSet(args, n, bits);
+    if (!whole)
+        bits.CopyTo(AResult);
+    return whole;
+}
+
+bool TLumoFunction::EvaluateSet(const QStringView* args, int n, TValueBits& AResult) const {
+    AResult = TValueBits();
     const int rules = Count();
     if (rules == 0)
         return false;
@@ -559,67 +606,56 @@ bool TLumoFunction::EvaluateSet(const QStringView* args, int n, TByteSet& AResul
     const int k = ArgCount();
 
     // A crisp option: one rule, found by its index.
-    bool crisp = n >= k;
-    int idx = 0;
-    for (int a = 0; crisp && a < k; ++a) {
-        const QStringView v = args[a];
-        const int value = v.size() == 1 ? TLumoAttribute::CharValue(v[0]) : -1;
-        if (value < 0 || value >= FArgSizes[static_cast<size_t>(a)])
-            crisp = false;
-        else
-            idx += value * FStrides[static_cast<size_t>(a)];
-    }
-    if (crisp) {
-        const int l = FLow[static_cast<size_t>(idx)];
-        const int h = FHigh[static_cast<size_t>(idx)];
+    int l = 0, h = 0;
+    if (EvaluateCrisp(args, n, l, h) >= 0) {
         if (c <= 0 || (c <= 256 && l <= 0 && h >= c - 1))
             return true;
-        for (int v = std::max(l, 0); v <= std::min(h, 255); ++v)
-            AResult.Include(v);
+        AResult.IncludeRange(l, h);
         return false;
     }
 
     // Sets, "*" and undefined values: the rules matching every argument, visited by an odometer
-    // over the matching values of each argument.
-    std::vector<intarray> match(static_cast<size_t>(k));
+    // over the matching values of each argument (kept as index offsets).
+    thread_local intarray offsets;
+    thread_local intarray first;
+    thread_local intarray pos;
+    offsets.clear();
+    first.assign(static_cast<size_t>(k) + 1, 0);
     for (int a = 0; a < k; ++a) {
-        const int size = FArgSizes[static_cast<size_t>(a)];
-        intarray& m = match[static_cast<size_t>(a)];
+        const auto aa = static_cast<size_t>(a);
+        const int size = FArgSizes[aa];
+        const int stride = FStrides[aa];
+        first[aa] = static_cast<int>(offsets.size());
         const QStringView v = a < n ? args[a] : QStringView();
         if (v.isEmpty() || v == u"*") {
-            m = IntRange(0, size - 1);
+            for (int value = 0; value < size; ++value)
+                offsets.push_back(value * stride);
         } else {
-            TByteSet seen;
+            TValueBits seen;
             for (QChar ch : v) {
                 const int value = TLumoAttribute::CharValue(ch);
                 if (value >= 0 && value < size && !seen.Contains(value)) {
                     seen.Include(value);
-                    m.push_back(value);
+                    offsets.push_back(value * stride);
                 }
             }
         }
-        if (m.empty())
+        if (static_cast<int>(offsets.size()) == first[aa])
             return false;
     }
-    TByteSet whole;
-    for (int v = 0; v < std::min(c, 256); ++v)
-        whole.Include(v);
-    const bool canBeWhole = c <= 256;
-    intarray pos(static_cast<size_t>(k), 0);
+    first[static_cast<size_t>(k)] = static_cast<int>(offsets.size());
+    TValueBits& result = AResult;
+    pos.assign(first.begin(), first.end() - 1);
     while (true) {
         int r = 0;
         for (size_t a = 0; a < pos.size(); ++a)
-            r += match[a][static_cast<size_t>(pos[a])] * FStrides[a];
-        const int l = FLow[static_cast<size_t>(r)];
-        const int h = FHigh[static_cast<size_t>(r)];
-        for (int v = std::max(l, 0); v <= std::min(h, 255); ++v)
-            AResult.Include(v);
-        if (canBeWhole && (AResult & whole) == whole)
+            r += offsets[static_cast<size_t>(pos[a])];
+        result.IncludeRange(FLow[static_cast<size_t>(r)], FHigh[static_cast<size_t>(r)]);
+        if (result.Covers(c))
             return true;
         int a = k - 1;
-        while (a >= 0 && ++pos[static_cast<size_t>(a)] ==
-                             static_cast<int>(match[static_cast<size_t>(a)].size())) {
-            pos[static_cast<size_t>(a)] = 0;
+        while (a >= 0 && ++pos[static_cast<size_t>(a)] == first[static_cast<size_t>(a) + 1]) {
+            pos[static_cast<size_t>(a)] = first[static_cast<size_t>(a)];
             --a;
         }
         if (a < 0)

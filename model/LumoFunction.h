@@ -10,7 +10,9 @@
 
 #include "base/Utils.h"
 #include "model/LumoObject.h"
+#include "model/RuleTable.h"
 
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 #include <vector>
@@ -21,6 +23,7 @@ class TLumoAttribute;
 class TLumoScale;
 class TLumoSettings;
 class TStrList;
+struct TRuleTable;
 
 /// One rule's value: an interval of the function's scale and the entered mark.
 struct TRuleValue {
@@ -31,6 +34,37 @@ struct TRuleValue {
 };
 using TRuleArray1 = std::vector<TRuleValue>;
 using TRuleArray2 = std::vector<TRuleArray1>;
+
+/// A set of value indices 0..255 as four machine words, for the inner loops of evaluation.
+struct TValueBits {
+    std::uint64_t W[4] = {0, 0, 0, 0};
+    bool Contains(int v) const { return v >= 0 && v < 256 && ((W[v >> 6] >> (v & 63)) & 1U); }
+    void Include(int v) {
+        if (v >= 0 && v < 256)
+            W[v >> 6] |= std::uint64_t{1} << (v & 63);
+    }
+    void IncludeRange(int l, int h) {
+        for (int v = l < 0 ? 0 : l; v <= h && v < 256; ++v)
+            W[v >> 6] |= std::uint64_t{1} << (v & 63);
+    }
+    /// Holds every index 0..c-1 (never for c above 256).
+    bool Covers(int c) const {
+        if (c > 256)
+            return false;
+        for (int w = 0; w < 4 && c > 0; ++w, c -= 64) {
+            const std::uint64_t need = c >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << c) - 1;
+            if ((W[w] & need) != need)
+                return false;
+        }
+        return true;
+    }
+    bool Empty() const { return (W[0] | W[1] | W[2] | W[3]) == 0; }
+    void CopyTo(TByteSet& set) const {
+        for (int v = 0; v < 256; ++v)
+            if (Contains(v))
+                set.Include(v);
+    }
+};
 
 /// Result of comparing two rules' arguments or values.
 enum TRuleCompare { crLT = 0, crGT = 1, crNE = 2, crEQ = 3 };
@@ -90,6 +124,9 @@ public:
     void SetRuleValue(int ARule, const TRuleValue& V);
     /// The rule as text: argument value codes, low and high codes, "+" or "-".
     QString RuleString(int ARule) const;
+    /// A view of the table for the analyses and weight computations; valid while the function
+    /// and its scales stay unchanged.
+    TRuleTable RuleTable() const;
 
     void ClearValue(int ARule);
     void ClearValues();
@@ -165,6 +202,10 @@ public:
     /// The core of Evaluate: args[0..n-1] are the argument values. Fills AResult with the union
     /// and returns true when it covers the whole scale (the value is undefined).
     bool EvaluateSet(const QStringView* args, int n, TByteSet& AResult) const;
+    bool EvaluateSet(const QStringView* args, int n, TValueBits& AResult) const;
+    /// When every argument is a single value within its scale: the index of the one matching
+    /// rule, with its interval in ALow and AHigh. Otherwise -1.
+    int EvaluateCrisp(const QStringView* args, int n, int& ALow, int& AHigh) const;
 
     // --- Summaries ---
 
@@ -175,7 +216,7 @@ public:
     QString FunctString() const;
     QString FunctStatus() const;
 
-    // --- Consistency and other analyses (LumoFunctionAnalysis.cpp) ---
+    // --- Consistency and other analyses (LumoFunctionAnalysis.cpp, over FunctionAnalysis.h) ---
 
     bool RuleIsConsistentWith(int i, int j) const;
     bool RuleIsConsistent(int i) const;
@@ -194,7 +235,7 @@ public:
     bool IsSymmetric() const;
     double ArgSymmetricity(int a) const;
 
-    // --- Weights (LumoWeights.cpp) ---
+    // --- Weights (LumoWeights.cpp, over FunctionWeights.h) ---
 
     void CalcActualWeights(bool All);
     void CalcWeightKN(bool All);
@@ -208,6 +249,37 @@ public:
     TRuleArray2 Projection2(const QString& AProj) const;
     TRuleArray1 Projection1(const QString& AProj) const;
     TRuleArray1 ProjSum(int AIdx, bool All) const;
+
+    /// The table as the analyses and weight computations see it (FunctionAnalysis.h,
+    /// FunctionWeights.h): a view of this function's arrays, valid until the table changes.
+    TRuleTable RuleTable() const;
+
+    // --- Text form (FunctionText.cpp) ---
+
+    /// Clears S and writes the decision-rule text of the function as the settings shape it
+    /// (value form, all or entered rules, interval form). Does nothing without an attribute.
+    void SaveToStringList(QStringList& S, const TLumoSettings& FSettings) const;
+    /// The same text written whole to a file in the 8-bit code page, lines ended by CR LF.
+    void SaveToFile(const QString& FN, const TLumoSettings& FSettings) const;
+    /// The same text as the clipboard carries it: every line followed by CR LF.
+    QString SaveToClipboardText(const TLumoSettings& FSettings) const;
+    /// Sets rules from the lines of a decision-rule text; unusable lines are skipped. Loaded is
+    /// the number of rules set, Changed how many of them changed. ASkipped, when given, receives
+    /// the 0-based indices of the lines that looked like rule lines (a non-blank first column)
+    /// but were skipped.
+    void LoadFromStringList(const QStringList& S, const TLumoSettings& FSettings, int& Loaded,
+                            int& Changed, intarray* ASkipped = nullptr);
+    /// Reads a text file (UTF-8 or the 8-bit code page) and loads its lines.
+    void LoadFromFile(const QString& FN, const TLumoSettings& FSettings, int& Loaded, int& Changed,
+                      intarray* ASkipped = nullptr);
+    /// Loads the lines of a clipboard text.
+    void LoadFromClipboardText(const QString& AText, const TLumoSettings& FSettings, int& Loaded,
+                               int& Changed);
+    /// The compact one-line rule string; empty without an attribute.
+    QString GetAsRuleString() const;
+    /// Clears every rule, then sets the rules named in RStr; returns the number of unusable
+    /// tokens, or -1 without an attribute.
+    int SetAsRuleString(const QString& RStr);
 
 protected:
     /// Something the weights depend on has changed.

@@ -3,6 +3,7 @@
 #include "model/LumoStr.h"
 
 #include <QHash>
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -147,6 +148,13 @@ void TLumoModel::CopyOption(int FIdx, int TIdx) {
         [FIdx, TIdx](TLumoAttribute* att) { att->SetOptVal(TIdx, att->OptVal(FIdx)); });
 }
 
+void TLumoModel::ClearOptions() {
+    FOptions->Clear();
+    FSelected.clear();
+    FRoot->ClearOptions();
+    ForEachAttribute([](TLumoAttribute* att) { att->ClearOptions(); });
+}
+
 bool TLumoModel::Selected(int Idx) const {
     if (Idx < 0)
         return false;
@@ -224,6 +232,11 @@ void TLumoModel::LinkAttributes() {
         byName[att->Name()].push_back(att);
         order.push_back(att);
     });
+    // Only a basic attribute takes values from a link. One that has since received inputs
+    // would keep a reference to an attribute that may be deleted later.
+    for (TLumoAttribute* att : order)
+        if (att->IsAggregate())
+            att->SetLink(nullptr);
     for (TLumoAttribute* att : order) {
         if (!att->IsBasic())
             continue;
@@ -243,6 +256,12 @@ void TLumoModel::Evaluation() {
     LinkAttributes();
     FRoot->Evaluate(OptCount());
     FEvaluate = false;
+    FModified = true;
+}
+
+void TLumoModel::EvaluationRange(int AFrom, int ATo) {
+    LinkAttributes();
+    FRoot->EvaluateRange(AFrom, std::min(ATo, OptCount()));
     FModified = true;
 }
 

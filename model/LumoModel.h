@@ -210,6 +210,8 @@ public:
     void MoveOptionUp(int Idx);
     void MoveOptionDown(int Idx);
     void CopyOption(int FIdx, int TIdx);
+    /// Removes every option: names, selection and all attributes' values.
+    void ClearOptions();
     /// Options beyond the selection text count as selected.
     bool Selected(int Idx) const;
     void SetSelected(int Idx, bool ASel);
@@ -224,6 +226,9 @@ public:
     void LinkAttributes();
     /// Evaluates all options; clears the needs-evaluation flag and marks the model modified.
     void Evaluation();
+    /// Links and evaluates the options AFrom..ATo - 1 only (for option tables handled in parts);
+    /// marks the model modified.
+    void EvaluationRange(int AFrom, int ATo);
 
     // --- Lookups ---
 

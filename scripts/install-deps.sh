@@ -9,7 +9,7 @@ PACKAGES=(
   libgif-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libxml2-utils
   clang libclang-rt-14-dev
-  nodejs graphviz python3
+  nodejs graphviz python3 python3-networkx
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "ui/Asker.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -125,6 +126,14 @@ bool TDialogAsker::ExecDialog(QDialog* ADialog) {
 
 void TDialogAsker::OpenUrl(const QUrl& AUrl) {
     QDesktopServices::openUrl(AUrl);
+}
+
+bool TDialogAsker::ChooseColor(QWidget* AParent, QColor& AColor) {
+    const QColor chosen = QColorDialog::getColor(AColor, AParent);
+    if (!chosen.isValid())
+        return false;
+    AColor = chosen;
+    return true;
 }
 
 bool ConfirmYesNo(QWidget* AParent, const QString& AText, TBoxKind AKind) {

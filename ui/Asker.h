@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+class QColor;
 class QDialog;
 class QWidget;
 class QUrl;
@@ -52,6 +53,8 @@ public:
     virtual bool ExecDialog(QDialog* ADialog) = 0;
     /// Opens a document in the system's usual program (the help).
     virtual void OpenUrl(const QUrl& AUrl) = 0;
+    /// The colour dialog preset to AColor; true and the chosen colour in AColor on OK.
+    virtual bool ChooseColor(QWidget* AParent, QColor& AColor) = 0;
 };
 
 /// The real asker: Qt message boxes with Slovenian button captions, Qt file dialogs, exec().
@@ -63,6 +66,7 @@ public:
     TFileChoice SaveFileDialog(QWidget* AParent, const TFileDialogSpec& ASpec) override;
     bool ExecDialog(QDialog* ADialog) override;
     void OpenUrl(const QUrl& AUrl) override;
+    bool ChooseColor(QWidget* AParent, QColor& AColor) override;
 };
 
 /// The asker in use (a TDialogAsker unless replaced).

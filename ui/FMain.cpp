@@ -4,11 +4,19 @@
 #include "ui/FAbout.h"
 #include "ui/FFind.h"
 #include "ui/FModDoc.h"
+#include "ui/FModel.h"
+#include "ui/FSettings.h"
+#include "ui/ModelFiles.h"
+
+#include "base/Lists.h"
+#include "model/LumoAttribute.h"
+#include "model/LumoModel.h"
 #include "ui/ModelWindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -63,6 +71,7 @@ TMainForm* MainForm() {
 TMainForm::TMainForm(QWidget* AParent)
     : QMainWindow(AParent), FMdiArea(new QMdiArea(this)), FAboutBox(new TAboutBox(this)),
       FFindForm(new TFindForm(this)), FDocForm(new TDocForm(this)),
+      FSettingsForm(new TSettingsForm(this)),
       FToolBar(new QToolBar(QStringLiteral("Orodjarna"), this)), FStatusLabel(new QLabel(this)),
       FIdleTimer(new QTimer(this)) {
     GMainForm = this;
@@ -100,6 +109,7 @@ TMainForm::~TMainForm() {
     const auto subs = FMdiArea->subWindowList();
     for (QMdiSubWindow* sub : subs)
         delete sub;
+    FSubtreeClip.reset();
     if (GMainForm == this)
         GMainForm = nullptr;
 }
@@ -299,6 +309,29 @@ QString TMainForm::StatusText() const {
     return FStatusLabel->text();
 }
 
+void TMainForm::CopySubtree(TLumoModel& AMod, const TLumoAttribute* AAtt) {
+    // The copy is made before the old one goes: a failure keeps the clipboard as it was.
+    std::unique_ptr<TLumoAttribute> clone = ModelFiles().CloneSubtree(AMod, AAtt);
+    FSubtreeClip = std::move(clone);
+    QApplication::clipboard()->setText(AAtt->Name());
+}
+
+void TMainForm::CopyOption(int AOpt, const TLumoModel& AMod, const TLumoAttributeList& ABasic) {
+    QStringList clip;
+    clip << AMod.Options().Strings(AOpt);
+    for (int i = 0; i < ABasic.Count(); ++i)
+        clip << ABasic.Objects(i)->OptVal(AOpt);
+    SetOptionClip(clip);
+}
+
+void TMainForm::PasteOption(int AOpt, TLumoModel& AMod, const TLumoAttributeList& ABasic) {
+    if (!FHasOptionClip || FOptionClip.isEmpty())
+        return;
+    AMod.Options().SetStrings(AOpt, FOptionClip[0]);
+    for (int i = 0; i < ABasic.Count() && i + 1 < FOptionClip.size(); ++i)
+        ABasic.Objects(i)->SetOptVal(AOpt, FOptionClip[i + 1]);
+}
+
 void TMainForm::SetOptionClip(const QStringList& AClip) {
     FOptionClip = AClip;
     FHasOptionClip = true;
@@ -319,9 +352,7 @@ QList<TModelWindow*> TMainForm::ModelWindows() const {
 }
 
 TModelWindow* TMainForm::OpenModel(const QString& AFileName) {
-    if (!FFactory)
-        return nullptr;
-    TModelWindow* window = FFactory();
+    TModelWindow* window = FFactory ? FFactory() : new TModelForm;
     QMdiSubWindow* sub = FMdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &TModelWindow::StateChanged, this, [this] { UpdateActions(); });

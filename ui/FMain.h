@@ -17,11 +17,19 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
+namespace lumo {
+class TLumoAttribute;
+class TLumoModel;
+template <class T> class TLumoTypedList;
+using TLumoAttributeList = TLumoTypedList<TLumoAttribute>;
+} // namespace lumo
+
 namespace lumo::ui {
 
 class TAboutBox;
 class TDocForm;
 class TFindForm;
+class TSettingsForm;
 class TModelWindow;
 
 /// The program's frame window, titled "LUMO".
@@ -60,10 +68,22 @@ public:
     TAboutBox* AboutBox() const { return FAboutBox; }
     TFindForm* FindForm() const { return FFindForm; }
     TDocForm* DocForm() const { return FDocForm; }
+    TSettingsForm* SettingsForm() const { return FSettingsForm; }
     /// The menus of the menu bar, in order, with the active model window's page menus.
     QList<QMenu*> MenuBarMenus() const;
     /// The text the status line shows when no hint is displayed.
     QString StatusText() const;
+
+    /// Copies AAtt's subtree into the subtree clipboard and its name onto the system clipboard.
+    void CopySubtree(TLumoModel& AMod, const TLumoAttribute* AAtt);
+    /// The subtree clipboard, or none.
+    const TLumoAttribute* SubtreeClip() const { return FSubtreeClip.get(); }
+    /// The name of option AOpt and its value on each attribute of ABasic into the option
+    /// clipboard.
+    void CopyOption(int AOpt, const TLumoModel& AMod, const TLumoAttributeList& ABasic);
+    /// The option clipboard into option AOpt, values matched by position; attributes beyond the
+    /// clipboard's lines keep their values.
+    void PasteOption(int AOpt, TLumoModel& AMod, const TLumoAttributeList& ABasic);
 
     /// The option clipboard: the option's name, then its value on each basic attribute.
     const QStringList& OptionClip() const { return FOptionClip; }
@@ -113,12 +133,13 @@ private:
     void HelpContentsExecute();
     void HelpAboutExecute();
 
-    QMdiArea* FMdiArea;   // owned by this window (Qt parent)
-    TAboutBox* FAboutBox; // owned by this window (Qt parent)
-    TFindForm* FFindForm; // owned by this window (Qt parent)
-    TDocForm* FDocForm;   // owned by this window (Qt parent)
-    QToolBar* FToolBar;   // owned by this window (Qt parent)
-    QLabel* FStatusLabel; // owned by the status bar
+    QMdiArea* FMdiArea;           // owned by this window (Qt parent)
+    TAboutBox* FAboutBox;         // owned by this window (Qt parent)
+    TFindForm* FFindForm;         // owned by this window (Qt parent)
+    TDocForm* FDocForm;           // owned by this window (Qt parent)
+    TSettingsForm* FSettingsForm; // owned by this window (Qt parent)
+    QToolBar* FToolBar;           // owned by this window (Qt parent)
+    QLabel* FStatusLabel;         // owned by the status bar
     QMenu* FFileMenu = nullptr;
     QMenu* FWindowMenu = nullptr;
     QMenu* FHelpMenu = nullptr;
@@ -126,6 +147,7 @@ private:
     QList<QPointer<QMenu>> FShownPageMenus; // page menus in the menu bar; owned by their window
     QList<QAction*> FWindowListActions;     // owned by FWindowMenu
     QStringList FLoadFiles;
+    std::unique_ptr<TLumoAttribute> FSubtreeClip; // detached copy
     QStringList FOptionClip;
     bool FHasOptionClip = false;
     QPointer<QMdiSubWindow> FPreviousMDIChild; // not owned

@@ -44,25 +44,30 @@ struct TNet {
     }
 };
 
-/// Cost of a terminal value in and against the direction, straight from the definition.
-inline std::pair<int, int> Cost(const TNet& net, int k, int c) {
-    intarray cur = net.Current[k];
+/// Cost of value c of a terminal in and against the direction, straight from the definition:
+/// cur is the current value set (empty: the full set of size values).
+inline std::pair<int, int> CostOf(TLumoOrder order, intarray cur, int size,
+                                  TLumoGenDirection direction, int c) {
     if (cur.empty())
-        for (int v = 0; v < net.Size[k]; ++v)
+        for (int v = 0; v < size; ++v)
             cur.push_back(v);
     const int lo = *std::min_element(cur.begin(), cur.end());
     const int hi = *std::max_element(cur.begin(), cur.end());
-    const TLumoOrder order = static_cast<TLumoOrder>(net.Order[k]);
     if (order == ordNone) {
         int d = INT_MAX;
         for (int v : cur)
             d = std::min(d, std::abs(v - c));
         return {d, d};
     }
-    const bool up = (order == ordAscending) == (net.Direction == gendirImprove);
+    const bool up = (order == ordAscending) == (direction == gendirImprove);
     const int in = up ? c - hi : lo - c;
     const int op = up ? lo - c : c - hi;
     return {std::max(in, 0), std::max(op, 0)};
+}
+
+inline std::pair<int, int> Cost(const TNet& net, int k, int c) {
+    return CostOf(static_cast<TLumoOrder>(net.Order[k]), net.Current[k], net.Size[k], net.Direction,
+                  c);
 }
 
 /// All least-cost complete assignments, by enumerating every value of every node.

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace lumo;
@@ -470,4 +473,78 @@ TEST(FunctionSymmetry, AsymmetricRulesAndSingleArgument) {
     TRuleTableData one({4}, 2);
     EXPECT_DOUBLE_EQ(ArgSymmetricity(one.View(), 0), 1.0);
     EXPECT_TRUE(IsSymmetric(one.View()));
+}
+
+namespace {
+
+// The public nursery table with health reordered not_recom, recommended, priority (the order in
+// which the table is monotone); classes not_recom .. spec_prior. None when the data is absent.
+std::optional<TRuleTableData> LoadNursery(bool reorderHealth) {
+    // The tables sit beside the source tree, or beside the folder of the git worktrees.
+    const QString dir = QStringLiteral(LUMO_SHARED_DATA_DIR);
+    QFile f(dir + "/nursery.data");
+    if (!f.exists())
+        f.setFileName(QDir::cleanPath(dir + "/../../../shared/data/nursery.data"));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList classes = {"not_recom", "recommend", "very_recom", "priority", "spec_prior"};
+    TRuleTableData t({3, 5, 4, 4, 3, 2, 3, 3}, 5);
+    int row = 0;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
+        const int v = classes.indexOf(line.section(u',', -1));
+        if (v < 0 || row >= t.Count())
+            return std::nullopt;
+        const int health = row % 3; // recommended, priority, not_recom
+        const int r = reorderHealth ? row - health + (health + 1) % 3 : row;
+        t.Set(r, v, v, true);
+        ++row;
+    }
+    return row == t.Count() ? std::optional(t) : std::nullopt;
+}
+
+} // namespace
+
+TEST(FunctionAnalysisOnData, NurseryTableIsMonotoneInTheRightOrders) {
+    const auto nursery = LoadNursery(true);
+    if (!nursery)
+        GTEST_SKIP() << "nursery.data not found";
+    const TRuleTable v = nursery->View();
+    EXPECT_TRUE(IsConsistent(v));
+    EXPECT_EQ(CountInconsistentRules(v), 0);
+    EXPECT_TRUE(IsActuallyMonotone(v));
+    for (int a = 0; a < v.ArgCount(); ++a)
+        EXPECT_EQ(ArgActualOrder(v, a), TTrend::Ascending) << "argument " << a;
+    // In the order of the file, health is not monotone.
+    const auto asListed = LoadNursery(false);
+    EXPECT_FALSE(IsConsistent(asListed->View()));
+    EXPECT_GT(CountInconsistentRules(asListed->View()), 0);
+    EXPECT_EQ(ArgActualOrder(asListed->View(), 7), TTrend::None);
+}
+
+TEST(FunctionAnalysisOnData, NurseryComplexRulesCoverEachClassExactly) {
+    const auto nursery = LoadNursery(true);
+    if (!nursery)
+        GTEST_SKIP() << "nursery.data not found";
+    const TRuleTable v = nursery->View();
+    const int n = v.ArgCount();
+    for (int c = 0; c < v.ValueCount; ++c) {
+        std::vector<int> covered(v.Count(), 0);
+        for (const QString& box : ComplexRules(v, c, false)) {
+            for (int r = 0; r < v.Count(); ++r) {
+                bool inside = true;
+                for (int a = 0; a < n && inside; ++a)
+                    inside = box[a].unicode() - 48 <= v.ArgVal(a, r) &&
+                             v.ArgVal(a, r) <= box[n + a].unicode() - 48;
+                if (inside) {
+                    ASSERT_EQ(v.Low[r], c) << box.toStdString();
+                    covered[r] = 1;
+                }
+            }
+        }
+        for (int r = 0; r < v.Count(); ++r)
+            ASSERT_EQ(covered[r] != 0, v.Low[r] == c) << "class " << c << " rule " << r;
+    }
 }

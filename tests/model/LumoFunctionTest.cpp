@@ -438,3 +438,125 @@ TEST(Function, MarkingRulesEntered) {
     fx.f->SetAllEntered(false);
     EXPECT_EQ(fx.f->EntCount(), 0);
 }
+
+namespace {
+
+// The rule table as a plain list of rules, changed exactly as the maintenance operations are
+// described, and sorted back into rule order where they say so.
+struct ReferenceTable {
+    struct Rule {
+        intarray args;
+        TRuleValue value;
+    };
+    std::vector<Rule> rules;
+    intarray sizes;
+    int c = 0;
+
+    void Sort() {
+        std::stable_sort(rules.begin(), rules.end(),
+                         [](const Rule& a, const Rule& b) { return a.args < b.args; });
+    }
+    void ClearNonEntered() {
+        for (Rule& r : rules)
+            if (!r.value.Entered)
+                r.value = TRuleValue{0, c - 1, false};
+    }
+    void InsertArgValue(int a, int v) {
+        const size_t n = rules.size();
+        for (size_t i = 0; i < n; ++i)
+            if (rules[i].args[a] == 0) {
+                Rule copy = rules[i];
+                copy.args[a] = v;
+                copy.value = TRuleValue{0, c - 1, false};
+                rules.push_back(copy);
+            }
+        for (size_t i = 0; i < n; ++i)
+            if (rules[i].args[a] >= v)
+                ++rules[i].args[a];
+        ++sizes[a];
+        Sort();
+    }
+    void DeleteArgValue(int a, int v) {
+        std::erase_if(rules, [&](const Rule& r) { return r.args[a] == v; });
+        for (Rule& r : rules)
+            if (r.args[a] > v)
+                --r.args[a];
+        --sizes[a];
+    }
+    void ExchangeArgs(int a1, int a2) {
+        for (Rule& r : rules)
+            std::swap(r.args[a1], r.args[a2]);
+        std::swap(sizes[a1], sizes[a2]);
+        Sort();
+    }
+    void ReverseAttr(int a) {
+        for (Rule& r : rules)
+            r.args[a] = sizes[a] - 1 - r.args[a];
+        Sort();
+    }
+};
+
+} // namespace
+
+TEST(Function, MaintenanceMatchesTheRuleListOperationsOnRandomSequences) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 30; ++round) {
+        FunctionFixture fx({2, 3, 2}, 4);
+        TLumoFunction* f = fx.f;
+        f->SetUseConsist(false);
+        ReferenceTable ref;
+        ref.c = 4;
+        ref.sizes = {2, 3, 2};
+        for (int r = 0; r < f->Count(); ++r) {
+            TRuleValue v{0, 3, false};
+            if (rng() % 2 == 0) {
+                v.Low = static_cast<int>(rng() % 4);
+                v.High = v.Low;
+                v.Entered = true;
+            }
+            f->SetRuleValue(r, v);
+            ref.rules.push_back({f->ArgValues(r), v});
+        }
+        for (int step = 0; step < 8; ++step) {
+            const int a = static_cast<int>(rng() % 3);
+            switch (rng() % 4) {
+            case 0: {
+                if (ref.sizes[a] >= 5)
+                    break;
+                const int v = static_cast<int>(rng() % (ref.sizes[a] + 1));
+                f->InsertArgValue(a, v);
+                ref.InsertArgValue(a, v);
+                ref.ClearNonEntered();
+                break;
+            }
+            case 1: {
+                if (ref.sizes[a] <= 2)
+                    break;
+                const int v = static_cast<int>(rng() % ref.sizes[a]);
+                f->DeleteArgValue(a, v);
+                ref.DeleteArgValue(a, v);
+                ref.ClearNonEntered();
+                break;
+            }
+            case 2: {
+                const int b = static_cast<int>(rng() % 3);
+                f->ExchangeArgs(a + 1, b + 1);
+                ref.ExchangeArgs(a, b);
+                break;
+            }
+            default:
+                f->ReverseAttr(a);
+                ref.ReverseAttr(a);
+                ref.ClearNonEntered();
+                break;
+            }
+            ASSERT_EQ(f->Count(), static_cast<int>(ref.rules.size()));
+            for (int r = 0; r < f->Count(); ++r) {
+                ASSERT_EQ(f->ArgValues(r), ref.rules[static_cast<size_t>(r)].args)
+                    << "round " << round << " step " << step;
+                ASSERT_EQ(f->RuleValue(r), ref.rules[static_cast<size_t>(r)].value)
+                    << "round " << round << " step " << step;
+            }
+        }
+    }
+}

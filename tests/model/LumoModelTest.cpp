@@ -313,3 +313,48 @@ TEST(Model, TreeViewGetsOneNodePerAttribute) {
     m.SetTreeView(sink, a);
     EXPECT_EQ(sink.lines, (QStringList{"a", " a1"}));
 }
+
+TEST(ModelLinking, AggregateLosesALinkItNoLongerUses) {
+    TLumoModel m;
+    m.Settings().SetLinking(true);
+    TLumoAttribute* top = AddAtt(m.Root(), "top", 3);
+    TLumoAttribute* first = AddAtt(top, "x", 3);
+    TLumoAttribute* last = AddAtt(top, "x", 3);
+    m.LinkAttributes();
+    ASSERT_EQ(first->Link(), last);
+    // The linked attribute receives inputs, then its former link is deleted.
+    AddAtt(first, "in", 3);
+    m.Modify();
+    EXPECT_EQ(first->Link(), nullptr);
+    top->DeleteChild(last);
+    m.AddOption("o");
+    m.Modify();
+    m.Evaluation();
+    EXPECT_EQ(m.Statistics().LinkedAttributes, 0);
+}
+
+TEST(Model, OptionsEvaluatedInPartsAndCleared) {
+    TLumoModel m;
+    TLumoAttribute* top = AddAtt(m.Root(), "top", 3);
+    TLumoAttribute* a = AddAtt(top, "a", 3);
+    TLumoAttribute* b = AddAtt(top, "b", 3);
+    TLumoFunction* f = AddFunct(top);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            Enter(f, {i, j}, std::min(i, j));
+    for (int k = 0; k < 4; ++k) {
+        m.AddOption(QStringLiteral("o%1").arg(k));
+        a->SetOptValue(k, k % 3);
+        b->SetOptValue(k, 2);
+    }
+    m.EvaluationRange(2, 4);
+    EXPECT_EQ(top->Options().Texts(), (QStringList{"", "", "2", "0"}));
+    m.Evaluation();
+    EXPECT_EQ(top->OptVal(1), "1");
+    m.SetSelected(1, false);
+    m.ClearOptions();
+    EXPECT_EQ(m.OptCount(), 0);
+    EXPECT_EQ(m.SelectedText(), "");
+    EXPECT_EQ(a->OptionCount(), 0);
+    EXPECT_EQ(top->OptionCount(), 0);
+}

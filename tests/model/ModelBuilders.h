@@ -30,11 +30,7 @@ inline TLumoAttribute* AddAtt(TLumoAttribute* parent, const QString& name, int c
 
 /// Gives att a fresh function over its inputs and returns it.
 inline TLumoFunction* AddFunct(TLumoAttribute* att) {
-    auto f = std::make_unique<TLumoFunction>();
-    f->SetAttribute(att);
-    TLumoFunction* raw = f.get();
-    att->SetFunct(std::move(f));
-    return raw;
+    return att->CreateFunct();
 }
 
 /// Enters the rule with these arguments as the interval low..high.

@@ -4,6 +4,7 @@
 
 #include "ui/Asker.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QStringList>
 #include <QUrl>
@@ -24,6 +25,7 @@ public:
     std::deque<TFileChoice> FileChoices; // for file dialogs
     /// Fills a modal dialog and says whether it is confirmed.
     std::deque<std::function<bool(QDialog*)>> Dialogs;
+    std::deque<QColor> Colors; // for colour dialogs
     QList<TAskedBox> Boxes;
     QList<TFileDialogSpec> FileDialogs;
     QStringList DialogNames;
@@ -55,6 +57,13 @@ public:
         return fill(ADialog);
     }
     void OpenUrl(const QUrl& AUrl) override { Urls << AUrl; }
+    bool ChooseColor(QWidget*, QColor& AColor) override {
+        if (Colors.empty())
+            return false;
+        AColor = Colors.front();
+        Colors.pop_front();
+        return true;
+    }
 
     /// Texts of the boxes shown so far.
     QStringList Texts() const {
