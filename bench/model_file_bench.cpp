@@ -2,6 +2,7 @@
 // xmllint --noout on the same file as the reference for XML parsing speed.
 #include "model/LumoMod.h"
 #include "model/LumoModelFile.h"
+#include "xml/XmlItem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,18 @@ void BM_LoadNativeModel(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 BENCHMARK(BM_LoadNativeModel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The XML layer's share of the load: the element tree alone.
+void BM_ReadXmlTree(benchmark::State& state) {
+    const QString path = LargeFile();
+    for (auto _ : state) {
+        TXmlItem doc;
+        doc.LoadFromFile(path);
+        benchmark::DoNotOptimize(doc.ItemCount());
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+BENCHMARK(BM_ReadXmlTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_SaveNativeModel(benchmark::State& state) {
     TLumoModel m;
