@@ -7,6 +7,8 @@
 #include "model/LumoModelFile.h"
 #include "xml/XmlGlobals.h"
 
+#include "base/Encoding.h"
+
 #include <QFileInfo>
 
 namespace lumo {
@@ -22,18 +24,6 @@ const TFormatName FormatNames[] = {
     {mfLmo, "lmo"}, {mfLmo1, "lmo1"}, {mfXml, "xml"}, {mfLif, "lif"},
     {mfJs, "js"},   {mfGml, "gml"},   {mfTab, "tab"},
 };
-
-void LoadXmlModel(TLumoModel& AModel, const QString& AFileName, QStringList&) {
-    LoadFromOrvaFile(AModel, AFileName);
-}
-
-void LoadLifModel(TLumoModel& AModel, const QString& AFileName, QStringList& AWarnings) {
-    QString warn;
-    LoadFromLifFile(AModel, AFileName, warn);
-    // The reader's warnings each end with a carriage return.
-    for (const QString& line : warn.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
-        AWarnings.append(line);
-}
 
 } // namespace
 
@@ -78,11 +68,17 @@ QString PartlyReadWarning(const QString& AFileName) {
 void LoadModelFile(TLumoModel& AModel, const QString& AFileName, QStringList& AWarnings) {
     switch (ModelReaderFor(AFileName)) {
     case mrXml:
-        LoadXmlModel(AModel, AFileName, AWarnings);
+        LoadFromOrvaFile(AModel, AFileName);
         break;
-    case mrLif:
-        LoadLifModel(AModel, AFileName, AWarnings);
+    case mrLif: {
+        QString warn;
+        LoadFromLifFile(AModel, AFileName, warn);
+        // The legacy reader's warnings are lines, each ended by a carriage return.
+        for (const QString& line : SplitLines(warn))
+            if (!line.trimmed().isEmpty())
+                AWarnings.append(line);
         break;
+    }
     case mrNative:
         LoadFromFile(AModel, AFileName);
         break;
@@ -97,6 +93,10 @@ TLoadedModel LoadModel(const QString& AFileName) {
     LoadModelFile(*model, AFileName, result.Warnings);
     result.Model = std::move(model);
     return result;
+}
+
+bool CanSaveModel(TModelFormat AFormat) {
+    return !ModelFormatName(AFormat).isEmpty();
 }
 
 void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
@@ -127,6 +127,7 @@ void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AForma
         SaveTreeToTabFile(AModel, AFileName);
         return;
     }
+    throw ELumoError(QStringLiteral("Unknown model format %1").arg(static_cast<int>(AFormat)));
 }
 
 } // namespace lumo

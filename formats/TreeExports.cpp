@@ -2,7 +2,6 @@
 
 #include "base/Encoding.h"
 #include "model/LumoModel.h"
-#include "model/LumoModelOutline.h"
 
 #include <QDateTime>
 #include <QList>
@@ -173,6 +172,14 @@ void WriteJsAttribute(TJsWriter& AOut, const TUniqueNames& ANames, const TLumoAt
     AOut.Close(QStringLiteral("}"), parent && parent->InpIndex(AAtt) < parent->InpCount() - 1);
 }
 
+// Outline texts stay on their line: a line break inside them would start a bogus outline line.
+QString OneLine(QString AText) {
+    AText.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    AText.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    AText.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return AText;
+}
+
 void Write8Bit(const QString& AFileName, const QStringList& ALines) {
     WriteTextFileLines(AFileName, ALines, TTextEncoding::EightBit);
 }
@@ -257,6 +264,21 @@ QStringList JsLines(const TLumoModel& AModel) {
     return out.Lines();
 }
 
+QStringList TreeTabLines(const TLumoModel& AModel) {
+    QStringList out;
+    AModel.ForEachAttribute([&](TLumoAttribute* att) {
+        const QString mark = att->IsAggregate() ? QStringLiteral("*")
+                             : att->Link()      ? QStringLiteral(">")
+                                                : QStringLiteral(":");
+        const QString scale =
+            att->Scale() ? att->Scale()->ScaleString() : QStringLiteral("<nedefinirana>");
+        out << QString(att->Level() - 1, QLatin1Char(' ')) + OneLine(att->Name()) +
+                   QLatin1Char('\t') + mark + QLatin1Char('\t') + OneLine(scale) +
+                   QLatin1Char('\t') + OneLine(att->Description());
+    });
+    return out;
+}
+
 void SaveToGMLFile(const TLumoModel& AModel, const QString& AFileName) {
     Write8Bit(AFileName, GmlLines(AModel));
 }
@@ -266,7 +288,7 @@ void SaveToJSFile(const TLumoModel& AModel, const QString& AFileName) {
 }
 
 void SaveTreeToTabFile(const TLumoModel& AModel, const QString& AFileName) {
-    Write8Bit(AFileName, TreeOutlineLines(AModel));
+    Write8Bit(AFileName, TreeTabLines(AModel));
 }
 
 } // namespace lumo

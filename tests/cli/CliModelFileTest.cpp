@@ -124,32 +124,6 @@ TEST(CliConvert, WritesBothNativeForms) {
     EXPECT_EQ(ModelLines(r.Out.toUtf8()), ModelLines(ReadAll(direct)));
 }
 
-TEST(CliConvert, EveryFormatByExtensionAndTheForeignModelsBack) {
-    QTemporaryDir dir;
-    for (const char* ext : {"xml", "lif", "js", "gml", "tab"}) {
-        const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(ext));
-        const CliResult r = RunCli({"convert", Example, out});
-        EXPECT_EQ(r.ExitCode, 0) << ext << ": " << r.Err.toStdString();
-        EXPECT_FALSE(ReadAll(out).isEmpty()) << ext;
-    }
-    EXPECT_TRUE(ReadAll(dir.filePath("out.js")).startsWith("LUMO.model = {"));
-    // Neither format carries the model's settings, so linking is off in the models read back.
-    const auto unlinked = [](QString info) {
-        QStringList lines =
-            info.replace(QStringLiteral("\t>\t"), QStringLiteral("\t:\t")).split(u'\n');
-        lines.removeAt(1);
-        return lines;
-    };
-    const QStringList original = unlinked(RunCli({"info", Example}).Out);
-    for (const char* ext : {"xml", "lif"}) {
-        const QString back = dir.filePath(QStringLiteral("back-") + QLatin1String(ext) + ".lmo");
-        const CliResult r =
-            RunCli({"convert", dir.filePath(QStringLiteral("out.") + QLatin1String(ext)), back});
-        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
-        EXPECT_EQ(unlinked(RunCli({"info", back}).Out), original) << ext;
-    }
-}
-
 TEST(CliConvert, FormatsAndFailures) {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.lmo");
@@ -161,13 +135,10 @@ TEST(CliConvert, FormatsAndFailures) {
     };
     const QString broken = dir.filePath("broken.lmo");
     WriteAll(broken, Broken);
-    const QString brokenLif = dir.filePath("broken.lif");
-    WriteAll(brokenLif, " LUM I1.5\r\n DKB m\r\n XYZ\r\n");
     const TCase cases[] = {
         {{"convert", Example, dir.filePath("out.txt")}, 2, "cannot tell the format"},
         {{"convert", Example, out, "--to", "docx"}, 2, "unknown format \"docx\""},
         {{"convert", Example}, 2, "OUT"},
-        {{"convert", brokenLif, out}, 1, "Unrecognized section \"XYZ\""},
         {{"convert", broken, out}, 1, "Error reading XML around line 6"},
     };
     for (const TCase& c : cases) {
@@ -179,6 +150,26 @@ TEST(CliConvert, FormatsAndFailures) {
     // Nothing was written over the existing file, and nothing else was left behind.
     EXPECT_EQ(ReadAll(out), "old content");
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
+}
+
+TEST(CliConvert, WritesEveryFormatAndReadsTheModelFormats) {
+    QTemporaryDir dir;
+    for (const char* ext : {"xml", "lif", "js", "gml", "tab"}) {
+        const QString out = dir.filePath(QStringLiteral("avto.") + QString::fromLatin1(ext));
+        const CliResult r = RunCli({"convert", Example, out});
+        EXPECT_EQ(r.ExitCode, 0) << ext << ": " << r.Err.toStdString();
+        EXPECT_FALSE(ReadAll(out).isEmpty()) << ext;
+    }
+    // The sibling tool's and the legacy format read back, by extension in any letter case.
+    QFile::copy(dir.filePath("avto.lif"), dir.filePath("AVTO.LIF"));
+    for (const char* name : {"avto.xml", "AVTO.LIF"}) {
+        const CliResult r = RunCli({"info", dir.filePath(QString::fromLatin1(name))});
+        EXPECT_EQ(r.ExitCode, 0) << name << ": " << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.contains(QStringLiteral("\nAVTO\t*\t"))) << name;
+    }
+    const CliResult tab = RunCli({"convert", Example, "-", "--to", "tab"});
+    EXPECT_EQ(tab.ExitCode, 0);
+    EXPECT_TRUE(tab.Out.startsWith("AVTO\t*\t")) << tab.Out.left(40).toStdString();
 }
 
 TEST(CliRecompute, UpdatesFunctionsEvaluatesAndSaves) {

@@ -4,7 +4,6 @@
 #include "formats/TreeExports.h"
 #include "FormatsTestModel.h"
 #include "base/Encoding.h"
-#include "model/LumoModelOutline.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +55,7 @@ TEST(TreeExports, EmptyModel) {
     const QStringList js = JsLines(model);
     EXPECT_EQ(js.first(), u"LUMO.model = {");
     EXPECT_EQ(js.mid(js.size() - 3), (QStringList{"attributes: [", "]", "}"}));
-    EXPECT_TRUE(TreeOutlineLines(model).isEmpty());
+    EXPECT_TRUE(TreeTabLines(model).isEmpty());
 }
 
 TEST(TreeExports, GraphNamesAreUniqueAndLinkedLeavesPointToTheirTarget) {
@@ -202,7 +201,7 @@ TEST(TreeExports, TabOutline) {
     auto model = NamesModel();
     auto* bare = new TLumoAttribute(QStringLiteral("Bare"), QStringLiteral("dve\r\nvrstici"));
     model->Root()->AddAttribute(bare);
-    const QStringList tab = TreeOutlineLines(*model);
+    const QStringList tab = TreeTabLines(*model);
     ASSERT_EQ(tab.size(), 7);
     const QString scale = model->Root()->Inputs(0)->Scale()->ScaleString();
     EXPECT_EQ(tab[0], QStringLiteral("P\t*\t%1\t").arg(scale));
