@@ -177,16 +177,14 @@ void RunEvaluate(const EvaluateArgs& a) {
 
     const bool haveTable = !a.options.empty();
     const QString tableName = QString::fromStdString(a.options);
-    QStringList lines;
+    // The table is held once, as the bytes of its file; parts of it are decoded as they are read.
+    QByteArray table;
     if (haveTable) {
-        QByteArray bytes = ReadInput(tableName);
-        lines = DecodeTableLines(bytes);
-        bool blank = true;
-        for (const QString& line : lines)
-            blank = blank && line.trimmed().isEmpty();
-        if (blank)
+        table = ReadInput(tableName);
+        if (table.startsWith("\xEF\xBB\xBF") ? table.mid(3).trimmed().isEmpty()
+                                             : table.trimmed().isEmpty())
             throw ELumoError(QStringLiteral("The option table \"%1\" is empty").arg(tableName));
-        const QStringList unmatched = UnmatchedTableAttributes(model, lines, a.csv);
+        const QStringList unmatched = UnmatchedTableAttributes(model, table, a.csv);
         for (const QString& name : unmatched)
             PrintError(QStringLiteral("warning: %1: no attribute \"%2\" in the model; its "
                                       "values are not imported")
@@ -209,10 +207,9 @@ void RunEvaluate(const EvaluateArgs& a) {
     if (!a.save.empty()) {
         // The model keeps every option: the table is imported whole.
         if (haveTable) {
-            TLumoOptData table;
-            table.LoadFromLines(lines, &model, a.csv);
-            lines.clear();
-            table.SaveToModel(a.replace, false);
+            TLumoOptData whole;
+            whole.LoadFromLines(DecodeTableLines(table), &model, a.csv);
+            whole.SaveToModel(a.replace, false);
         }
         EvaluateModelOptions(model, *writer);
         WriteModel(model, QString::fromStdString(a.save), mfLmo);
@@ -221,7 +218,7 @@ void RunEvaluate(const EvaluateArgs& a) {
         settings.Csv = a.csv;
         settings.SaveAll = a.replace;
         settings.Progress = [&progress](qint64 done, qint64) { progress.Step(done); };
-        EvaluateOptionStream(model, lines, settings, *writer);
+        EvaluateOptionStream(model, table, settings, *writer);
     } else {
         EvaluateModelOptions(model, *writer);
     }
