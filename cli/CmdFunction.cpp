@@ -7,6 +7,7 @@
 
 #include "base/Encoding.h"
 #include "model/FunctionSummary.h"
+#include "model/FunctionText.h"
 #include "model/LumoAttribute.h"
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
@@ -87,10 +88,7 @@ void ImportFunction(TLumoModel& model, TLumoAttribute* att, const QString& fileN
                        .arg(skipped.size() - kSkippedShown));
     if (loaded == 0)
         PrintError(QStringLiteral("warning: %1: no rule was read").arg(fileName));
-    const QString report =
-        QStringLiteral("Uvozi funkcijo: uvoženih pravil: %1; od tega sprememb: %2")
-            .arg(loaded)
-            .arg(changed);
+    const QString report = FunctionImportMessage(loaded, changed);
     // A model written to standard output keeps standard output to itself.
     if (modelToStdout)
         std::fprintf(stderr, "%s\n", report.toUtf8().constData());
