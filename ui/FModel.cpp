@@ -523,6 +523,8 @@ void TModelForm::Command(void (TModelForm::*AHandler)()) {
 }
 
 void TModelForm::Changed() {
+    // The attribute lists must not keep attributes a structural change has freed.
+    RebuildLists();
     FModel->Modify();
     SaveModUndo();
     UpdateForm();
@@ -938,6 +940,7 @@ void TModelForm::ModDupBtnClick() {
     TLumoAttribute* dup = clone.get();
     FModel->Root()->AddAttribute(clone.release());
     QTreeWidgetItem* node = AddSubtreeNodes(dup, nullptr);
+    RebuildLists();
     FModel->Modify();
     ReselectNode(node);
     SaveModUndo();
