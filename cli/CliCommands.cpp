@@ -14,10 +14,7 @@ struct PendingCommand {
 // Commands whose machinery has not been built into this program yet: they are listed so that
 // scripts see the whole interface, and answer with a usage status.
 const PendingCommand kPendingCommands[] = {
-    {"info", "Print the model's name, statistics and tree outline"},
-    {"convert", "Convert a model between file formats"},
     {"evaluate", "Evaluate the options of a model (optionally imported from a table)"},
-    {"recompute", "Bring every decision function up to date and save the model"},
     {"function", "Export, import, summarise or weight one decision function"},
     {"report", "Write the model report as text, tab data or HTML"},
     {"plusminus", "Plus/minus-1 analysis of an option"},
@@ -42,6 +39,9 @@ void RegisterPending(CLI::App& app, int& status, const PendingCommand& command) 
 void RegisterCommands(CLI::App& app, int& status) {
     // Each built command registers itself here, in the order of the help text; a command that
     // is not built yet keeps its pending entry.
+    RegisterInfo(app, status);
+    RegisterConvert(app, status);
+    RegisterRecompute(app, status);
     for (const PendingCommand& command : kPendingCommands)
         RegisterPending(app, status, command);
 }

@@ -9,4 +9,8 @@ namespace lumo::cli {
 /// Adds every command to app; a command that runs sets status to its exit status.
 void RegisterCommands(CLI::App& app, int& status);
 
+void RegisterInfo(CLI::App& app, int& status);
+void RegisterConvert(CLI::App& app, int& status);
+void RegisterRecompute(CLI::App& app, int& status);
+
 } // namespace lumo::cli

@@ -138,6 +138,7 @@ TLumoGenerator::TLumoGenerator(TLumoAttribute* aGoal, const TLumoAttributeList* 
                            "function")
                 .arg(aGoal->Name()));
     fGoal = aGoal;
+    fPrune = aPrune;
     fUnidirectional = true;
     fChangeUnordered = true;
     Build(aPrune);
@@ -843,6 +844,8 @@ TLumoDataSetList TLumoGenerator::FindOne(const intarray& aTargets, TLumoGenDirec
             continue;
         TLumoAttribute* att = node->Attribute();
         const intarray cur = node->CurrentValues();
+        if (cur.empty())
+            continue; // a scale without values
         const int top = ScaleSize(att) - 1;
         const int lo = cur.front();
         const int hi = cur.back();

@@ -89,6 +89,8 @@ public:
     // --- Structure ---
 
     TLumoAttribute* Goal() const { return fGoal; }
+    /// Attributes whose subtrees were not expanded (not owned; may be null).
+    const TLumoAttributeList* Prune() const { return fPrune; }
     int NodeCount() const { return static_cast<int>(fNodes.size()); }
     /// The nodes in search sequence: the goal first, every aggregate after all its parents,
     /// the terminal nodes last.
@@ -223,7 +225,8 @@ private:
     intarray OptionSet(const TLumoAttribute* aAttribute) const;
     bool GoalReaches(const TLumoDataSet& aData) const;
 
-    TLumoAttribute* fGoal = nullptr; // not owned
+    TLumoAttribute* fGoal = nullptr;            // not owned
+    const TLumoAttributeList* fPrune = nullptr; // not owned
     std::vector<std::unique_ptr<TLumoGenNode>> fNodes;
     std::unordered_map<const TLumoAttribute*, TLumoGenNode*> fAttToNode;
     std::unordered_map<const TLumoGenNode*, int> fNodeToIndex;

@@ -227,6 +227,25 @@ QString TLumoFunction::RuleString(int ARule) const {
     return s;
 }
 
+TRuleTable TLumoFunction::RuleTable() const {
+    auto direction = [](const TLumoScale* scale) {
+        if (scale == nullptr || !scale->IsOrdered())
+            return TDirection::Unordered;
+        return scale->IsReverse() ? TDirection::Descending : TDirection::Ascending;
+    };
+    TRuleTable t;
+    t.Sizes = FArgSizes;
+    t.Strides = FStrides;
+    for (int a = 0; a < ArgCount(); ++a)
+        t.ArgDirs.push_back(direction(ArgScale(a)));
+    t.ValueCount = ScaleCount();
+    t.ValueDir = direction(FunctionScale());
+    t.Low = FLow;
+    t.High = FHigh;
+    t.Entered = FEntered;
+    return t;
+}
+
 void TLumoFunction::ClearValue(int ARule) {
     CheckRule(ARule);
     const auto r = static_cast<size_t>(ARule);

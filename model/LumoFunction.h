@@ -10,6 +10,7 @@
 
 #include "base/Utils.h"
 #include "model/LumoObject.h"
+#include "model/RuleTable.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -123,6 +124,9 @@ public:
     void SetRuleValue(int ARule, const TRuleValue& V);
     /// The rule as text: argument value codes, low and high codes, "+" or "-".
     QString RuleString(int ARule) const;
+    /// A view of the table for the analyses and weight computations; valid while the function
+    /// and its scales stay unchanged.
+    TRuleTable RuleTable() const;
 
     void ClearValue(int ARule);
     void ClearValues();
@@ -212,7 +216,7 @@ public:
     QString FunctString() const;
     QString FunctStatus() const;
 
-    // --- Consistency (LumoConsistency.cpp) and other analyses (LumoFunctionAnalysis.cpp) ---
+    // --- Consistency and other analyses (LumoFunctionAnalysis.cpp, over FunctionAnalysis.h) ---
 
     bool RuleIsConsistentWith(int i, int j) const;
     bool RuleIsConsistent(int i) const;
@@ -231,7 +235,7 @@ public:
     bool IsSymmetric() const;
     double ArgSymmetricity(int a) const;
 
-    // --- Weights (LumoWeights.cpp) ---
+    // --- Weights (LumoWeights.cpp, over FunctionWeights.h) ---
 
     void CalcActualWeights(bool All);
     void CalcWeightKN(bool All);

@@ -1,5 +1,6 @@
-// The analysis operations of TLumoFunction: they describe the function's rule table as a
-// TRuleTable and hand it to the analyses of FunctionAnalysis.h.
+// TLumoFunction's analyses that leave the table unchanged: consistency, influence of the
+// arguments, the status report, compact rules, actual orders and symmetry. The computations work
+// on the plain rule table (FunctionAnalysis.h); this file supplies the names and settings.
 
 #include "model/LumoFunction.h"
 
@@ -11,52 +12,25 @@
 
 namespace lumo {
 
-namespace {
-
-TDirection DirectionOf(const TLumoScale* AScale) {
-    if (AScale == nullptr)
-        return TDirection::Unordered;
-    switch (AScale->Order()) {
-    case ordAscending:
-        return TDirection::Ascending;
-    case ordDescending:
-        return TDirection::Descending;
-    default:
-        return TDirection::Unordered;
-    }
+bool TLumoFunction::RuleIsConsistentWith(int i, int j) const {
+    return analysis::RuleIsConsistentWith(RuleTable(), i, j);
 }
 
-QStringList ValueNames(const TLumoScale* AScale) {
-    QStringList names;
-    if (const auto* scale = dynamic_cast<const TLumoDiscreteScale*>(AScale))
-        for (int i = 0; i < scale->Count(); ++i)
-            names << scale->Names(i);
-    return names;
+bool TLumoFunction::RuleIsConsistent(int i) const {
+    return analysis::RuleIsConsistent(RuleTable(), i);
 }
 
-} // namespace
-
-TRuleTable TLumoFunction::RuleTable() const {
-    TRuleTable t;
-    t.Sizes = FArgSizes;
-    t.Strides = FStrides;
-    for (int a = 0; a < ArgCount(); ++a) {
-        const int dir = ArgDirection(a);
-        t.ArgDirs.push_back(dir > 0   ? TDirection::Ascending
-                            : dir < 0 ? TDirection::Descending
-                                      : TDirection::Unordered);
-    }
-    t.ValueCount = ScaleCount();
-    // Without a scale there is no order to be consistent with.
-    t.ValueDir = DirectionOf(FunctionScale());
-    t.Low = FLow;
-    t.High = FHigh;
-    t.Entered = FEntered;
-    return t;
+bool TLumoFunction::IsConsistent() const {
+    return analysis::IsConsistent(RuleTable());
 }
 
-// ---------------------------------------------------------------------------------------------
-// Influence and status report
+intarray TLumoFunction::RuleInconsistentWith(int i) const {
+    return analysis::RuleInconsistentWith(RuleTable(), i);
+}
+
+int TLumoFunction::CountInconsistentRules() const {
+    return analysis::CountInconsistentRules(RuleTable());
+}
 
 bool TLumoFunction::ArgAffects(int a) const {
     CheckArg(a);
@@ -68,38 +42,48 @@ bool TLumoFunction::ArgValuePairEqual(int a, int v1, int v2) const {
     return analysis::ArgValuePairEqual(RuleTable(), a, v1, v2);
 }
 
-void TLumoFunction::FunctionStatusReport(TStrList& ARpt) const {
-    ARpt.Clear();
-    if (FAttribute == nullptr)
-        return;
-    analysis::TStatusNames names;
-    names.Determined = Determined();
-    names.DescendingScales = DirectionOf(FunctionScale()) == TDirection::Descending ? 1 : 0;
-    names.ValueNames = ValueNames(FunctionScale());
-    for (int a = 0; a < ArgCount(); ++a) {
-        const TLumoScale* scale = ArgScale(a);
-        if (scale != nullptr && scale->Order() == ordDescending)
-            ++names.DescendingScales;
-        names.ArgNames << (a < FAttribute->InpCount() ? FAttribute->Inputs(a)->Name() : QString());
-        names.ArgValueNames.push_back(ValueNames(scale));
-    }
-    ARpt.AddStrings(analysis::FunctionStatusLines(RuleTable(), names));
+namespace {
+
+QStringList ValueNames(const TLumoScale* scale) {
+    QStringList names;
+    if (const auto* discrete = dynamic_cast<const TLumoDiscreteScale*>(scale))
+        for (int v = 0; v < discrete->Count(); ++v)
+            names << discrete->Names(v);
+    return names;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Complex rules
+} // namespace
+
+void TLumoFunction::FunctionStatusReport(TStrList& ARpt) const {
+    ARpt.Clear();
+    analysis::TStatusNames names;
+    names.Determined = Determined();
+    const TLumoScale* own = FunctionScale();
+    names.DescendingScales = own != nullptr && own->IsReverse() ? 1 : 0;
+    names.ValueNames = ValueNames(own);
+    for (int a = 0; a < ArgCount(); ++a) {
+        const TLumoScale* scale = ArgScale(a);
+        if (scale != nullptr && scale->IsReverse())
+            ++names.DescendingScales;
+        names.ArgNames << (FAttribute != nullptr && a < FAttribute->InpCount()
+                               ? FAttribute->Inputs(a)->Name()
+                               : QString());
+        names.ArgValueNames.push_back(ValueNames(scale));
+    }
+    for (const QString& line : analysis::FunctionStatusLines(RuleTable(), names))
+        ARpt.Add(line);
+}
 
 void TLumoFunction::ComplexRules(const TLumoFunction* AFunct, int AClass, TStrList& AList,
                                  const TLumoSettings* ASettings) {
     AList.Clear();
-    if (AFunct == nullptr || !CanSetAttribute(AFunct->Attribute()))
+    if (AFunct == nullptr || AFunct->Attribute() == nullptr ||
+        !AFunct->Attribute()->CanCreateFunction())
         return;
-    const bool enteredOnly = ASettings != nullptr && ASettings->FncEntered();
-    AList.AddStrings(analysis::ComplexRules(AFunct->RuleTable(), AClass, enteredOnly));
+    const bool enteredSeeds = ASettings != nullptr && ASettings->FncEntered();
+    for (const QString& box : analysis::ComplexRules(AFunct->RuleTable(), AClass, enteredSeeds))
+        AList.Add(box);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Actual orders and symmetry
 
 TActualScaleOrder TLumoFunction::ArgActualOrder(int a) const {
     CheckArg(a);

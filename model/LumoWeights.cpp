@@ -1,6 +1,7 @@
-// The weight operations of TLumoFunction: least-squares local weights, the slope and offset of
-// the required weights, weight-derived rule values, linearity measures and the projections of
-// the table for the function chart. The numerics live in FunctionWeights.h.
+// TLumoFunction's weights: the least-squares local weights, the slope and offset of the
+// weighted sum of the required weights, values predicted from them, how linear the table is, and
+// cuts through the table for the function chart. The fits work on the plain rule table
+// (FunctionWeights.h); this file keeps the function's weight state.
 
 #include "model/LumoFunction.h"
 
@@ -8,20 +9,17 @@
 #include "model/LumoScale.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 
 namespace lumo {
 
 void TLumoFunction::CalcActualWeights(bool All) {
-    const TRuleTable t = RuleTable();
-    floatarray factors;
-    if (weights::FitLinear(t, All, factors)) {
+    const TRuleTable table = RuleTable();
+    floatarray factors = WeightFactors;
+    if (weights::FitLinear(table, All, factors)) {
         WeightFactors = factors;
-        weights::LocalWeights(t, factors, ActualWeights, NormActualWeights);
+        weights::LocalWeights(table, factors, ActualWeights, NormActualWeights);
     } else {
-        // A singular system (too few distinct rules, a constant argument) has no weights; the
-        // previous factors stay.
+        // A singular system: no weights, the coefficients stay as they were.
         ActualWeights.assign(static_cast<size_t>(ArgCount()), 0.0);
         NormActualWeights.assign(static_cast<size_t>(ArgCount()), 0.0);
     }
@@ -59,29 +57,39 @@ int TLumoFunction::WeightVal(int ARule) const {
     return weights::RoundPrediction(Weighted(ARule), FRounding, ScaleCount());
 }
 
+namespace {
+
+// WeightVal over a table view built once for a whole pass.
+int Predicted(const TRuleTable& T, const floatarray& ARequired, double K, double N, int ARounding,
+              int ARule) {
+    return weights::RoundPrediction(K * weights::WeightedSum(T, ARequired, ARule) + N, ARounding,
+                                    T.ValueCount);
+}
+
+} // namespace
+
 void TLumoFunction::UpdateWeightValBounded(bool FExistingBounds) {
     if (!FUseWeights)
         return;
-    const TRuleTable t = RuleTable();
-    const int c = ScaleCount();
-    bool changed = false;
+    const TRuleTable table = RuleTable();
     for (int r = 0; r < Count(); ++r) {
-        const auto i = static_cast<size_t>(r);
-        if (FEntered[i] != 0)
+        if (FEntered[static_cast<size_t>(r)] != 0)
             continue;
-        const double g = FFunctK * weights::WeightedSum(t, RequiredWeights, r) + FFunctN;
-        int v = weights::RoundPrediction(g, FRounding, c);
+        int v = Predicted(table, RequiredWeights, FFunctK, FFunctN, FRounding, r);
+        // Within the interval derived by monotonicity when there is one.
         if (FExistingBounds)
-            v = std::max(FLow[i], std::min(v, FHigh[i]));
-        FLow[i] = FHigh[i] = v;
-        changed = true;
+            v = std::max(FLow[static_cast<size_t>(r)], std::min(v, FHigh[static_cast<size_t>(r)]));
+        SetRuleVal(r, v);
     }
-    if (changed)
-        AffectsWeights();
 }
 
 void TLumoFunction::UpdateWeightVal() {
-    UpdateWeightValBounded(false);
+    if (!FUseWeights)
+        return;
+    const TRuleTable table = RuleTable();
+    for (int r = 0; r < Count(); ++r)
+        if (FEntered[static_cast<size_t>(r)] == 0)
+            SetRuleVal(r, Predicted(table, RequiredWeights, FFunctK, FFunctN, FRounding, r));
 }
 
 int TLumoFunction::LinCount(bool AAll, bool AStrict) const {
@@ -92,89 +100,65 @@ double TLumoFunction::LinDistance(bool AAll) const {
     return weights::LinDistance(RuleTable(), WeightFactors, AAll);
 }
 
-namespace {
-
-// Reads a projection pattern: the arguments marked by the characters with codes 0 and 1 (the
-// first of each; a repeated mark leaves that argument free) and the fixed values (-1: free).
-struct TProjPattern {
-    int Row = -1;
-    int Col = -1;
-    intarray Fixed;
-};
-
-TProjPattern ReadPattern(const QString& AProj) {
-    TProjPattern p;
-    p.Fixed.assign(static_cast<size_t>(AProj.size()), -1);
-    for (qsizetype i = 0; i < AProj.size(); ++i) {
-        const int code = AProj[i].unicode();
-        if (code == 0 && p.Row < 0)
-            p.Row = static_cast<int>(i);
-        else if (code == 1 && p.Col < 0)
-            p.Col = static_cast<int>(i);
-        else if (code >= 48)
-            p.Fixed[static_cast<size_t>(i)] = code - 48;
-    }
-    return p;
-}
-
-bool MatchesFixed(const TRuleTable& t, const intarray& AFixed, int ARule) {
-    for (int a = 0; a < t.ArgCount(); ++a)
-        if (AFixed[static_cast<size_t>(a)] >= 0 &&
-            t.ArgVal(a, ARule) != AFixed[static_cast<size_t>(a)])
-            return false;
-    return true;
-}
-
-} // namespace
-
 TRuleArray2 TLumoFunction::Projection2(const QString& AProj) const {
-    if (AProj.size() != ArgCount())
+    const int n = ArgCount();
+    if (AProj.size() != n)
         return {};
-    const TProjPattern p = ReadPattern(AProj);
-    if (p.Row < 0 || p.Col < 0)
+    const int rowArg = static_cast<int>(AProj.indexOf(QChar(0)));
+    const int colArg = static_cast<int>(AProj.indexOf(QChar(1)));
+    if (rowArg < 0 || colArg < 0)
         return {};
-    const TRuleTable t = RuleTable();
     const TRuleValue undefined{0, ScaleCount() - 1, false};
-    TRuleArray2 result(static_cast<size_t>(t.Sizes[p.Row]),
-                       TRuleArray1(static_cast<size_t>(t.Sizes[p.Col]), undefined));
-    for (int r = 0; r < t.Count(); ++r)
-        if (MatchesFixed(t, p.Fixed, r))
-            result[static_cast<size_t>(t.ArgVal(p.Row, r))]
-                  [static_cast<size_t>(t.ArgVal(p.Col, r))] = RuleValue(r);
+    TRuleArray2 result(
+        static_cast<size_t>(FArgSizes[static_cast<size_t>(rowArg)]),
+        TRuleArray1(static_cast<size_t>(FArgSizes[static_cast<size_t>(colArg)]), undefined));
+    for (int r = 0; r < Count(); ++r) {
+        bool match = true;
+        for (int a = 0; a < n && match; ++a) {
+            const int code = AProj[a].unicode();
+            if (code >= 48)
+                match = ArgVal(a, r) == code - 48;
+        }
+        if (match)
+            result[static_cast<size_t>(ArgVal(rowArg, r))][static_cast<size_t>(ArgVal(colArg, r))] =
+                RuleValue(r);
+    }
     return result;
 }
 
 TRuleArray1 TLumoFunction::Projection1(const QString& AProj) const {
-    if (AProj.size() != ArgCount())
+    const int n = ArgCount();
+    if (AProj.size() != n)
         return {};
-    const TProjPattern p = ReadPattern(AProj);
-    if (p.Row < 0)
+    const int arg = static_cast<int>(AProj.indexOf(QChar(0)));
+    if (arg < 0)
         return {};
-    const TRuleTable t = RuleTable();
-    TRuleArray1 result(static_cast<size_t>(t.Sizes[p.Row]), TRuleValue{0, ScaleCount() - 1, false});
-    for (int r = 0; r < t.Count(); ++r)
-        if (MatchesFixed(t, p.Fixed, r))
-            result[static_cast<size_t>(t.ArgVal(p.Row, r))] = RuleValue(r);
+    TRuleArray1 result(static_cast<size_t>(FArgSizes[static_cast<size_t>(arg)]),
+                       TRuleValue{0, ScaleCount() - 1, false});
+    for (int r = 0; r < Count(); ++r) {
+        bool match = true;
+        for (int a = 0; a < n && match; ++a) {
+            const int code = AProj[a].unicode();
+            if (code >= 48)
+                match = ArgVal(a, r) == code - 48;
+        }
+        if (match)
+            result[static_cast<size_t>(ArgVal(arg, r))] = RuleValue(r);
+    }
     return result;
 }
 
 TRuleArray1 TLumoFunction::ProjSum(int AIdx, bool All) const {
     if (AIdx < 0 || AIdx >= ArgCount())
         return {};
-    const TRuleTable t = RuleTable();
-    const auto size = static_cast<size_t>(t.Sizes[AIdx]);
-    std::vector<std::int64_t> low(size, 0), high(size, 0);
-    for (int r = 0; r < t.Count(); ++r)
-        if (All || t.IsEntered(r)) {
-            const auto v = static_cast<size_t>(t.ArgVal(AIdx, r));
-            low[v] += t.Low[r];
-            high[v] += t.High[r];
-        }
-    // Sums over the largest tables could leave the range of the record's integers.
-    auto clip = [](std::int64_t x) { return static_cast<int>(std::min<std::int64_t>(x, INT_MAX)); };
-    TRuleArray1 result(size);
-    for (size_t v = 0; v < size; ++v)
-        result[v] = TRuleValue{clip(low[v]), clip(high[v]), false};
+    TRuleArray1 result(static_cast<size_t>(FArgSizes[static_cast<size_t>(AIdx)]));
+    for (int r = 0; r < Count(); ++r) {
+        if (!All && FEntered[static_cast<size_t>(r)] == 0)
+            continue;
+        TRuleValue& sum = result[static_cast<size_t>(ArgVal(AIdx, r))];
+        sum.Low += FLow[static_cast<size_t>(r)];
+        sum.High += FHigh[static_cast<size_t>(r)];
+    }
     return result;
 }
 

@@ -564,3 +564,18 @@ TEST(LumoGenerator, RandomModelsMatchBruteForce) {
     }
     EXPECT_GT(nonEmpty, runs / 4);
 }
+
+// A basic value already at the end of its scale has nothing to try: the unchanged option is
+// not reported a second time as a "change".
+TEST(LumoGenerator, OneChangeSearchTriesOnlyValuesBeyondTheCurrentOnes) {
+    SumModel s(2, 0); // G = 2
+    TLumoGenerator gen(s.g);
+    s.UseOption(gen);
+    const TLumoDataSetList found = gen.FindOne({2}, gendirImprove, 0);
+    ASSERT_EQ(found.size(), 3u); // the option itself, then B1 -> 1 and B1 -> 2
+    EXPECT_EQ(found[0].at(s.b1), (intarray{0}));
+    EXPECT_EQ(found[1].at(s.b1), (intarray{1}));
+    EXPECT_EQ(found[2].at(s.b1), (intarray{2}));
+    for (const TLumoDataSet& map : found)
+        EXPECT_EQ(map.at(s.b0), (intarray{2}));
+}

@@ -427,3 +427,35 @@ TEST(ReportLayout, StackAssuresFontsOnlyWhenTheyChange) {
     fmt.PopRpt();
     EXPECT_EQ(fmt.Assigned, (QStringList{"Arial", "Courier", "Arial"}));
 }
+
+TEST(ReportLayout, BoxGeometry) {
+    auto report = MakeReport();
+    TRptText* text = report->Wr(QStringLiteral("ab"));
+    text->SetIntAlign(TIntAligns{iCenter, iEnd});
+    TTextBox box(text);
+    box.SetRect(TRect{2, 3, 8, 6});
+    EXPECT_EQ(box.Width(), 7);
+    EXPECT_EQ(box.Height(), 4);
+    EXPECT_EQ(box.Extent(), (TLengths{8, 6}));
+    box.SetIntDim(TLengths{2, 1});
+    EXPECT_EQ(box.IntLeft(), 2) << "(7 - 2) / 2 truncated";
+    EXPECT_EQ(box.IntTop(), 3);
+    EXPECT_EQ(box.ExtIntRect(), (TRect{4, 6, 5, 6}));
+    EXPECT_EQ(box.BoxesCount(), 1);
+    box.SetRight(4);
+    EXPECT_EQ(box.Width(), 3);
+}
+
+TEST(ReportLayout, FormattingClosesAnOpenLiner) {
+    TLayoutFixture f(20, 0);
+    TRptLine* line = f.Report->NewLine();
+    line->BeginLiner(iEnd);
+    line->Wr(QStringLiteral("abc"));
+    f.Fmt.PrintReport();
+    ASSERT_EQ(line->Count(), 3);
+    EXPECT_NE(dynamic_cast<TRptLinerEnd*>(line->Rpt(2)), nullptr);
+    const auto* liner = f.Fmt.Find(QStringLiteral("<liner>"));
+    ASSERT_NE(liner, nullptr);
+    EXPECT_EQ(liner->Rect.Right, 2);
+    EXPECT_EQ(line->EndLiner(), nullptr);
+}

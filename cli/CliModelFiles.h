@@ -1,0 +1,19 @@
+#pragma once
+// Reading and writing whole models for lumo-cli commands: "-" stands for standard input or
+// output, reader warnings go to standard error.
+
+#include "formats/ModelFiles.h"
+
+#include <QString>
+
+namespace lumo::cli {
+
+/// Reads a model as the desktop program opens it (the reader chosen by the extension; "-" reads
+/// a native model from standard input). Prints the reader's warnings on standard error; raises
+/// the reader's error.
+TLoadedModel ReadModel(const QString& fileName);
+
+/// Writes the model in the format to a file, whole or not at all, or to standard output for "-".
+void WriteModel(TLumoModel& model, const QString& fileName, TModelFormat format);
+
+} // namespace lumo::cli

@@ -1,0 +1,27 @@
+// lumo-cli info: the model's name, its statistics line and the outline of its attribute tree.
+#include "cli/CliCommands.h"
+#include "cli/CliModelFiles.h"
+#include "cli/CliSupport.h"
+
+#include "model/LumoModel.h"
+#include "model/LumoModelOutline.h"
+
+namespace lumo::cli {
+
+void RegisterInfo(CLI::App& app, int& status) {
+    CLI::App* sub =
+        app.add_subcommand("info", "Print the model's name, statistics and tree outline");
+    auto model = std::make_shared<std::string>();
+    sub->add_option("MODEL", *model, "Model file (- for standard input)")->required();
+    sub->callback([model, &status] {
+        const TLoadedModel loaded = ReadModel(QString::fromStdString(*model));
+        const TLumoModel& m = *loaded.Model;
+        QString text = m.Name() + u'\n' + StatisticsText(m.Statistics()) + u'\n';
+        for (const QString& line : TreeOutlineLines(m))
+            text += line + u'\n';
+        PrintOut(text);
+        status = ExitOk;
+    });
+}
+
+} // namespace lumo::cli

@@ -1,0 +1,127 @@
+#include "formats/ModelFiles.h"
+
+#include "model/LumoModel.h"
+#include "model/LumoModelFile.h"
+#include "xml/XmlGlobals.h"
+
+#include <QFileInfo>
+
+namespace lumo {
+
+namespace {
+
+struct TFormatName {
+    TModelFormat Format;
+    const char* Name;
+};
+
+const TFormatName FormatNames[] = {
+    {mfLmo, "lmo"}, {mfLmo1, "lmo1"}, {mfXml, "xml"}, {mfLif, "lif"},
+    {mfJs, "js"},   {mfGml, "gml"},   {mfTab, "tab"},
+};
+
+[[noreturn]] void NotAvailable(const QString& AWhat) {
+    throw ELumoError(QStringLiteral("%1 is not available in this version").arg(AWhat));
+}
+
+// The readers and writers of the other formats are plugged in here as they are built.
+
+void LoadXmlModel(TLumoModel&, const QString&, QStringList&) {
+    NotAvailable(QStringLiteral("Reading the sibling tool's XML model format"));
+}
+
+void LoadLifModel(TLumoModel&, const QString&, QStringList&) {
+    NotAvailable(QStringLiteral("Reading the legacy interchange format"));
+}
+
+} // namespace
+
+QString ModelFormatName(TModelFormat AFormat) {
+    for (const TFormatName& f : FormatNames)
+        if (f.Format == AFormat)
+            return QString::fromLatin1(f.Name);
+    return QString();
+}
+
+bool ModelFormatFromName(const QString& AName, TModelFormat& AFormat) {
+    for (const TFormatName& f : FormatNames) {
+        if (AName == QLatin1String(f.Name)) {
+            AFormat = f.Format;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ModelFormatFromFileName(const QString& AFileName, TModelFormat& AFormat) {
+    const QString suffix = QFileInfo(AFileName).suffix().toLower();
+    // The older native form has no extension of its own.
+    return suffix != u"lmo1" && ModelFormatFromName(suffix, AFormat);
+}
+
+TModelReaderKind ModelReaderFor(const QString& AFileName) {
+    const QString suffix = QFileInfo(AFileName).suffix().toUpper();
+    if (suffix == u"XML")
+        return mrXml;
+    if (suffix == u"LIF")
+        return mrLif;
+    return mrNative;
+}
+
+QString PartlyReadWarning(const QString& AFileName) {
+    return QStringLiteral("Datoteka %1 vsebuje elemente, ki jih ta programska oprema ne podpira. "
+                          "Model je bil prebran le delno.")
+        .arg(AFileName);
+}
+
+void LoadModelFile(TLumoModel& AModel, const QString& AFileName, QStringList& AWarnings) {
+    switch (ModelReaderFor(AFileName)) {
+    case mrXml:
+        LoadXmlModel(AModel, AFileName, AWarnings);
+        break;
+    case mrLif:
+        LoadLifModel(AModel, AFileName, AWarnings);
+        break;
+    case mrNative:
+        LoadFromFile(AModel, AFileName);
+        break;
+    }
+    if (AModel.LoadedFormatWarning())
+        AWarnings.append(PartlyReadWarning(AFileName));
+}
+
+TLoadedModel LoadModel(const QString& AFileName) {
+    TLoadedModel result;
+    auto model = std::make_unique<TLumoModel>();
+    LoadModelFile(*model, AFileName, result.Warnings);
+    result.Model = std::move(model);
+    return result;
+}
+
+bool CanSaveModel(TModelFormat AFormat) {
+    return AFormat == mfLmo || AFormat == mfLmo1;
+}
+
+void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
+    switch (AFormat) {
+    case mfLmo: {
+        TXmlHeaderScope header(XmlHeaderUtf8);
+        SaveToFile(AModel, AFileName);
+        return;
+    }
+    case mfLmo1: {
+        TXmlHeaderScope header(XmlHeaderPlain);
+        SaveToFile(AModel, AFileName);
+        return;
+    }
+    case mfXml:
+    case mfLif:
+    case mfJs:
+    case mfGml:
+    case mfTab:
+        break;
+    }
+    NotAvailable(QStringLiteral("Writing the format \"%1\"").arg(ModelFormatName(AFormat)));
+}
+
+} // namespace lumo

@@ -1,0 +1,79 @@
+#pragma once
+// Evaluation of large option tables in parts: a table is read a block of options at a time,
+// written into the model as the option import does, evaluated and handed on, so that a table of
+// millions of options never lives in the model or in memory as more than a few copies.
+
+#include "base/Encoding.h"
+#include "model/OptionTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace lumo {
+
+/// Receives the evaluated options of a model in parts, then writes them out.
+class TOptionOutput {
+public:
+    virtual ~TOptionOutput() = default;
+    /// Options [AFrom, ATo) of the evaluated model. AFront marks the model's own options, which
+    /// go before every part given earlier; it is given at most once, last.
+    virtual void AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) = 0;
+    /// Hands everything to ASink in order.
+    virtual void Finish(const std::function<void(const QByteArray&)>& ASink) = 0;
+};
+
+/// The option export's table text (tab-separated or comma-separated, as the model's settings
+/// shape it), gathered in the given encoding and line end.
+class TOptionTableWriter : public TOptionOutput {
+public:
+    TOptionTableWriter(bool ACsv, TTextEncoding AEncoding, QString ALineEnd);
+    void AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) override;
+    void Finish(const std::function<void(const QByteArray&)>& ASink) override;
+
+private:
+    QString Cell(const QString& AText) const;
+    void Append(QByteArray& AInto, const QString& AText) const;
+
+    bool FCsv;
+    TTextEncoding FEncoding;
+    QString FLineEnd;
+    bool FStarted = false;
+    bool FTransposed = false;
+    QStringList FHeaders;           // row headers (by rows) or the header line's cells
+    std::vector<QByteArray> FBack;  // per grid row, or one block of lines when transposed
+    std::vector<QByteArray> FFront; // the same for the model's own options
+};
+
+/// How a streamed evaluation reads its table.
+struct TOptionStreamSettings {
+    bool Csv = false;     ///< Comma-separated instead of tab-separated.
+    bool SaveAll = false; ///< Every column becomes a new option (the import's SaveAll).
+    int Chunk = 4096;     ///< Options per part.
+    /// Called now and then with the options done and the options in the table.
+    std::function<void(qint64, qint64)> Progress;
+};
+
+/// Splits the bytes of a table file into decoded lines: UTF-8 when they start with a
+/// byte-order mark or are valid UTF-8, the 8-bit code page otherwise. Empties ABytes as it goes.
+QStringList DecodeTableLines(QByteArray& ABytes);
+
+/// The attribute names of a table text (its row headers, or its header line when transposed)
+/// that the import would match to no attribute of the model.
+QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList& ALines,
+                                     bool ACsv);
+
+/// Reads the option table ALines in parts of ASettings.Chunk options; each part is written into
+/// AModel as TLumoOptData::SaveToModel writes it, evaluated and given to AOut, then the options
+/// it added are dropped again. The model's own options (with the values the table gave them) are
+/// given last, as the front part. A table in which new option names repeat (letter case aside)
+/// is read whole instead, exactly as the import reads it. Errors are those of the import.
+void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
+                          const TOptionStreamSettings& ASettings, TOptionOutput& AOut);
+
+/// Evaluates all of the model's options and gives them to AOut in parts of AChunk options.
+void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk = 4096);
+
+} // namespace lumo

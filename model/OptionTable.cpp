@@ -1,0 +1,465 @@
+#include "model/OptionTable.h"
+
+#include "base/Encoding.h"
+#include "model/LumoScale.h"
+
+#include <QHash>
+
+namespace lumo {
+
+namespace {
+
+constexpr char16_t kTab = u'\t';
+const QString kLevelPrefix = QStringLiteral(". ");
+
+QString ReadError(int IAtt, int IOpt, const QString& AText) {
+    return QStringLiteral("Napaka pri branju podatkov: [Atribut %1, Varianta %2] Vrednost \"%3\"")
+        .arg(IAtt)
+        .arg(IOpt)
+        .arg(AText);
+}
+
+QString LineError(int ALine, const QString& AMessage) {
+    return QStringLiteral("Error reading options around line %1: %2").arg(ALine + 1).arg(AMessage);
+}
+
+QString QuotedList(const QStringList& ANames) {
+    QStringList quoted;
+    for (const QString& n : ANames)
+        quoted << u'"' + n + u'"';
+    return quoted.join(u';');
+}
+
+} // namespace
+
+TLumoOptData::TLumoOptData()
+    : FAttNames(false, false, dupAccept), FOptNames(false, false, dupAccept) {}
+
+TLumoOptData::~TLumoOptData() = default;
+
+TOptDataType TLumoOptData::DataType() const {
+    return FModel != nullptr ? FModel->Settings().OptDataType() : odtOne;
+}
+
+bool TLumoOptData::Transposed() const {
+    return FModel != nullptr && FModel->Settings().OptTranspose();
+}
+
+bool TLumoOptData::Levels() const {
+    return FModel == nullptr || FModel->Settings().OptLevels();
+}
+
+TLumoAttribute* TLumoOptData::Att(int i) const {
+    return i >= 0 && i < FAttributes.Count() ? FAttributes.Objects(i) : nullptr;
+}
+
+QString TLumoOptData::Val(int IAtt, int IOpt) const {
+    if (IAtt < 0 || IAtt >= static_cast<int>(FValues.size()))
+        return QString();
+    return FValues[static_cast<size_t>(IAtt)].Get(IOpt);
+}
+
+void TLumoOptData::SetVal(int IAtt, int IOpt, const QString& AVal) {
+    if (IAtt < 0 || IAtt >= static_cast<int>(FValues.size()) || IOpt < 0)
+        ListIndexError(IAtt < 0 || IAtt >= static_cast<int>(FValues.size()) ? IAtt : IOpt);
+    FValues[static_cast<size_t>(IAtt)].Set(IOpt, AVal);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell texts
+
+QString TLumoOptData::CellText(const TLumoAttribute* AAtt, const QString& AVal,
+                               TOptDataType AType) {
+    if (AVal.isEmpty() || AVal == u"*")
+        return QStringLiteral("*");
+    const TLumoDiscreteScale* scale = AAtt != nullptr ? AAtt->DiscreteScale() : nullptr;
+    QString text;
+    for (qsizetype i = 0; i < AVal.size(); ++i) {
+        if (i > 0)
+            text += u';';
+        const QChar code = AVal[i];
+        switch (AType) {
+        case odtZero:
+            text += code;
+            break;
+        case odtOne:
+            text += QChar(static_cast<char16_t>(code.unicode() + 1));
+            break;
+        case odtText: {
+            const int v = TLumoAttribute::CharValue(code);
+            if (scale != nullptr && v >= 0 && v < scale->Count())
+                text += scale->Names(v);
+            else
+                text += code;
+            break;
+        }
+        }
+    }
+    return text;
+}
+
+bool TLumoOptData::CellValue(const TLumoAttribute* AAtt, const QString& AText, TOptDataType AType,
+                             QString& AValue) {
+    if (AText.isEmpty() || AText == u"*") {
+        AValue = QStringLiteral("*");
+        return true;
+    }
+    const QStringList pieces = AText.split(u';');
+    const TLumoDiscreteScale* scale = AAtt != nullptr ? AAtt->DiscreteScale() : nullptr;
+    if (scale == nullptr) {
+        AValue = pieces.join(QString());
+        return true;
+    }
+    QString value;
+    value.reserve(pieces.size());
+    for (const QString& piece : pieces) {
+        int v = -1;
+        if (AType == odtText) {
+            for (int i = 0; i < scale->Count() && v < 0; ++i)
+                if (scale->Names(i) == piece)
+                    v = i;
+        } else if (piece.size() == 1 && piece[0] >= u'0' && piece[0] <= u'9') {
+            v = piece[0].unicode() - u'0' - (AType == odtOne ? 1 : 0);
+        }
+        if (v < 0 || v >= scale->Count())
+            return false;
+        value += TLumoAttribute::ValueChar(v);
+    }
+    AValue = value;
+    return true;
+}
+
+QString TLumoOptData::Text(int IAtt, int IOpt) const {
+    return CellText(Att(IAtt), Val(IAtt, IOpt), DataType());
+}
+
+void TLumoOptData::SetText(int IAtt, int IOpt, const QString& AText) {
+    QString value;
+    if (!CellValue(Att(IAtt), AText, DataType(), value))
+        throw ELumoError(ReadError(IAtt, IOpt + FOptionBase, AText));
+    SetVal(IAtt, IOpt, value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid
+
+int TLumoOptData::RowCount() const {
+    return Transposed() ? OptCount() : AttCount();
+}
+
+int TLumoOptData::ColCount() const {
+    return Transposed() ? AttCount() : OptCount();
+}
+
+QString TLumoOptData::AttHeader(int IAtt) const {
+    QString name = AttName(IAtt);
+    if (Levels()) {
+        const TLumoAttribute* att = Att(IAtt);
+        const int level = att != nullptr ? att->Level() : 1;
+        name = RepeatText(level - 1, kLevelPrefix) + name;
+    }
+    return name;
+}
+
+QString TLumoOptData::GridText(int IRow, int ICol) const {
+    if (IRow < 0 && ICol < 0)
+        return QString();
+    const bool transposed = Transposed();
+    const int att = transposed ? ICol : IRow;
+    const int opt = transposed ? IRow : ICol;
+    if (opt < 0)
+        return att < AttCount() ? AttHeader(att) : QString();
+    if (att < 0)
+        return opt < OptCount() ? OptName(opt) : QString();
+    return Text(att, opt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+void TLumoOptData::Clear() {
+    FModel = nullptr;
+    FAttNames.Clear();
+    FAttributes.Clear();
+    FOptNames.Clear();
+    FValues.clear();
+    FOptionBase = 0;
+}
+
+void TLumoOptData::LoadFromModel(TLumoModel* AModel, int AFrom, int ATo) {
+    Clear();
+    FModel = AModel;
+    if (AModel == nullptr)
+        return;
+    const bool all = AModel->Settings().OptDataAll();
+    AModel->ForEachAttribute([&](TLumoAttribute* att) {
+        if (all || (att->IsBasic() && att->Link() == nullptr)) {
+            FAttNames.Add(att->Name());
+            FAttributes.Add(att);
+        }
+    });
+    FValues.resize(static_cast<size_t>(AttCount()));
+    const int to = ATo < 0 ? AModel->OptCount() : std::min(ATo, AModel->OptCount());
+    for (int k = std::max(AFrom, 0); k < to; ++k) {
+        if (!AModel->Selected(k))
+            continue;
+        const int col = OptCount();
+        FOptNames.Add(AModel->Options().Strings(k));
+        for (int i = 0; i < AttCount(); ++i) {
+            // The compact cell carries over as it is: no text is built for it.
+            const TOptionValues& from = FAttributes.Objects(i)->Options();
+            TOptionValues& into = FValues[static_cast<size_t>(i)];
+            const std::uint32_t cell = from.Cell(k);
+            if (cell < 0x10000) {
+                into.SetCell(col, cell);
+            } else {
+                into.Set(col, from.Get(k));
+            }
+        }
+    }
+}
+
+void TLumoOptData::AddAttRow() {
+    FAttNames.Add(QString());
+    FAttributes.Add(nullptr);
+    FValues.emplace_back();
+}
+
+void TLumoOptData::AddOptColumn() {
+    FOptNames.Add(QString());
+}
+
+void TLumoOptData::SetAttName(int IAtt, const QString& AName) {
+    QString name = AName;
+    if (Levels())
+        while (name.startsWith(kLevelPrefix))
+            name.remove(0, kLevelPrefix.size());
+    FAttNames.SetStrings(IAtt, name);
+    FAttributes.SetObjects(IAtt, FModel != nullptr ? FModel->InputAttributeByName(name) : nullptr);
+}
+
+void TLumoOptData::StoreGridCell(int IRow, int ICol, const QString& AText) {
+    const bool transposed = Transposed();
+    const int att = transposed ? ICol : IRow;
+    const int opt = transposed ? IRow : ICol;
+    if (att < 0 && opt < 0)
+        return;
+    if (opt < 0)
+        SetAttName(att, AText);
+    else if (att < 0)
+        FOptNames.SetStrings(opt, AText);
+    else
+        SetText(att, opt, AText);
+}
+
+void TLumoOptData::BeginRead(TLumoModel* AModel) {
+    Clear();
+    FModel = AModel;
+}
+
+void TLumoOptData::ReadLine(int ALine, const QStringList& ACells) {
+    const bool transposed = Transposed();
+    if (ALine > 0) {
+        if (transposed)
+            AddOptColumn();
+        else
+            AddAttRow();
+    }
+    const int row = ALine - 1;
+    for (int c = 0; c < ACells.size(); ++c) {
+        const int col = c - 1;
+        if (col >= ColCount()) {
+            if (transposed)
+                AddAttRow();
+            else
+                AddOptColumn();
+        }
+        StoreGridCell(row, col, ACells[c]);
+    }
+}
+
+bool TLumoOptData::NextCell(QStringView ALine, qsizetype& APos, bool ACsv, QString& ACell) {
+    const qsizetype n = ALine.size();
+    if (APos >= n)
+        return false;
+    if (!ACsv) {
+        qsizetype tab = ALine.indexOf(kTab, APos);
+        if (tab < 0)
+            tab = n;
+        ACell = ALine.mid(APos, tab - APos).toString();
+        APos = tab + 1;
+        return true;
+    }
+    ACell.clear();
+    bool quoted = false;
+    qsizetype i = APos;
+    for (; i < n; ++i) {
+        const QChar c = ALine[i];
+        if (c == u'"') {
+            if (quoted && i + 1 < n && ALine[i + 1] == u'"') {
+                ACell += c;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == u',' && !quoted) {
+            break;
+        } else {
+            ACell += c;
+        }
+    }
+    APos = i + 1;
+    // As in the tab form of the line: an empty cell that ends the line is not read.
+    return !(i >= n && ACell.isEmpty());
+}
+
+QStringList TLumoOptData::SplitCells(QStringView ALine, bool ACsv) {
+    QStringList cells;
+    qsizetype pos = 0;
+    QString cell;
+    while (NextCell(ALine, pos, ACsv, cell))
+        cells << cell;
+    return cells;
+}
+
+QString TLumoOptData::CsvCell(const QString& AText) {
+    QString cell = AText;
+    cell.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + cell + u'"';
+}
+
+void TLumoOptData::LoadFromLines(const QStringList& S, TLumoModel* AModel, bool ACsv) {
+    BeginRead(AModel);
+    if (AModel == nullptr || S.isEmpty())
+        return;
+    for (int i = 0; i < S.size(); ++i) {
+        try {
+            ReadLine(i, SplitCells(S[i], ACsv));
+        } catch (const ELumoError& e) {
+            throw ELumoError(LineError(i, e.Message()));
+        }
+    }
+}
+
+void TLumoOptData::LoadFromStringList(const QStringList& S, TLumoModel* AModel) {
+    LoadFromLines(S, AModel, false);
+}
+
+void TLumoOptData::LoadFromTabFile(const QString& FN, TLumoModel* AModel) {
+    LoadFromLines(ReadTextFileLines(FN), AModel, false);
+}
+
+void TLumoOptData::LoadFromCSVFile(const QString& FN, TLumoModel* AModel) {
+    LoadFromLines(ReadTextFileLines(FN), AModel, true);
+}
+
+void TLumoOptData::LoadFromClipboardText(const QString& AText, TLumoModel* AModel) {
+    LoadFromLines(SplitLines(AText), AModel, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+void TLumoOptData::SaveToStringList(QStringList& S) const {
+    S.clear();
+    const int rows = RowCount();
+    const int cols = ColCount();
+    S.reserve(rows + 1);
+    for (int r = -1; r < rows; ++r) {
+        QString line;
+        for (int c = -1; c < cols; ++c) {
+            if (c >= 0)
+                line += kTab;
+            line += GridText(r, c);
+        }
+        S << line;
+    }
+}
+
+void TLumoOptData::SaveToTabFile(const QString& FN) const {
+    QStringList lines;
+    SaveToStringList(lines);
+    WriteTextFileLines(FN, lines, TTextEncoding::EightBit);
+}
+
+void TLumoOptData::SaveToCSVFile(const QString& FN) const {
+    QStringList lines;
+    const int rows = RowCount();
+    const int cols = ColCount();
+    for (int r = -1; r < rows; ++r) {
+        QString line;
+        for (int c = -1; c < cols; ++c) {
+            if (c >= 0)
+                line += u',';
+            line += CsvCell(GridText(r, c));
+        }
+        lines << line;
+    }
+    WriteTextFileLines(FN, lines, TTextEncoding::EightBit);
+}
+
+QString TLumoOptData::SaveToClipboardText() const {
+    QStringList lines;
+    SaveToStringList(lines);
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+void TLumoOptData::SaveToModel(bool SaveAll, bool AEvaluate) {
+    if (FModel == nullptr)
+        return;
+    // Option names letter case aside, the first option of a name winning; kept up to date as
+    // options are appended so that a large table is written in one pass.
+    QHash<QString, int> byName;
+    if (!SaveAll)
+        for (int k = FModel->OptCount() - 1; k >= 0; --k)
+            byName.insert(FModel->Options().Strings(k).toCaseFolded(), k);
+    std::vector<TLumoAttribute*> targets(static_cast<size_t>(AttCount()), nullptr);
+    for (int i = 0; i < AttCount(); ++i) {
+        TLumoAttribute* att = Att(i);
+        if (att != nullptr && att->IsBasic() && att->Link() == nullptr)
+            targets[static_cast<size_t>(i)] = att;
+    }
+    for (int j = 0; j < OptCount(); ++j) {
+        int k = -1;
+        const QString key = SaveAll ? QString() : OptName(j).toCaseFolded();
+        if (!SaveAll)
+            k = byName.value(key, -1);
+        if (k < 0) {
+            k = FModel->OptCount();
+            FModel->AddOption(OptName(j));
+            if (!SaveAll)
+                byName.insert(key, k);
+        }
+        for (int i = 0; i < AttCount(); ++i)
+            if (TLumoAttribute* att = targets[static_cast<size_t>(i)])
+                att->SetOptVal(k, Val(i, j));
+    }
+    if (AEvaluate)
+        FModel->Evaluation();
+}
+
+QString TLumoOptData::UnmatchedAttributes() const {
+    QStringList names;
+    for (int i = 0; i < AttCount(); ++i)
+        if (Att(i) == nullptr)
+            names << AttName(i);
+    return QuotedList(names);
+}
+
+QString TLumoOptData::UnmatchedOptions() const {
+    if (FModel == nullptr)
+        return QString();
+    QHash<QString, bool> known;
+    for (int k = 0; k < FModel->OptCount(); ++k)
+        known.insert(FModel->Options().Strings(k).toCaseFolded(), true);
+    QStringList names;
+    for (int j = 0; j < OptCount(); ++j)
+        if (!known.contains(OptName(j).toCaseFolded()))
+            names << OptName(j);
+    return QuotedList(names);
+}
+
+} // namespace lumo

@@ -1,0 +1,123 @@
+#include "formats/ModelFiles.h"
+
+#include "base/Encoding.h"
+#include "base/Errors.h"
+#include "model/LumoMod.h"
+#include "xml/XmlGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace lumo {
+namespace {
+
+TEST(ModelFiles, FormatsByNameAndByExtension) {
+    struct TCase {
+        const char* Text;
+        bool ByName;
+        bool ByFile;
+        TModelFormat Format;
+    };
+    const TCase cases[] = {
+        {"lmo", true, false, mfLmo},         {"lmo1", true, false, mfLmo1},
+        {"xml", true, false, mfXml},         {"lif", true, false, mfLif},
+        {"js", true, false, mfJs},           {"gml", true, false, mfGml},
+        {"tab", true, false, mfTab},         {"LMO", false, false, mfLmo},
+        {"", false, false, mfLmo},           {"a.lmo", false, true, mfLmo},
+        {"dir.x/A.LMO", false, true, mfLmo}, {"a.lmo1", false, false, mfLmo},
+        {"a.Xml", false, true, mfXml},       {"a.lif", false, true, mfLif},
+        {"a.js", false, true, mfJs},         {"a.gml", false, true, mfGml},
+        {"a.TAB", false, true, mfTab},       {"a.txt", false, false, mfLmo},
+        {"noext", false, false, mfLmo},
+    };
+    for (const TCase& c : cases) {
+        const QString text = QString::fromLatin1(c.Text);
+        TModelFormat format = mfTab;
+        EXPECT_EQ(ModelFormatFromName(text, format), c.ByName) << c.Text;
+        if (c.ByName) {
+            EXPECT_EQ(format, c.Format) << c.Text;
+            EXPECT_EQ(ModelFormatName(format), text);
+        }
+        format = mfTab;
+        EXPECT_EQ(ModelFormatFromFileName(text, format), c.ByFile) << c.Text;
+        if (c.ByFile) {
+            EXPECT_EQ(format, c.Format) << c.Text;
+        }
+    }
+}
+
+TEST(ModelFiles, ReadersByExtension) {
+    EXPECT_EQ(ModelReaderFor("model.xml"), mrXml);
+    EXPECT_EQ(ModelReaderFor("MODEL.XML"), mrXml);
+    EXPECT_EQ(ModelReaderFor("a/b.Lif"), mrLif);
+    EXPECT_EQ(ModelReaderFor("a.lmo"), mrNative);
+    EXPECT_EQ(ModelReaderFor("a.xml.bak"), mrNative);
+    EXPECT_EQ(ModelReaderFor("noext"), mrNative);
+}
+
+class ModelFilesIo : public ::testing::Test {
+protected:
+    void SetUp() override { XmlHeader = XmlHeaderUtf8; }
+    void TearDown() override { XmlHeader = XmlHeaderUtf8; }
+
+    QString Write(const QString& AName, const QByteArray& ABytes) {
+        const QString path = FDir.filePath(AName);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ABytes);
+        return path;
+    }
+
+    QTemporaryDir FDir;
+};
+
+TEST_F(ModelFilesIo, LoadsWithWarningsAndSavesBothNativeForms) {
+    const QString path = Write("a.model", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LUMO>"
+                                          "<NAME>Čaj</NAME><ATTRIBUTE><SCALE><CONTINUOUS/>"
+                                          "</SCALE></ATTRIBUTE></LUMO>\n");
+    TLoadedModel loaded = LoadModel(path);
+    ASSERT_NE(loaded.Model, nullptr);
+    EXPECT_EQ(loaded.Model->Name(), QStringLiteral("Čaj"));
+    EXPECT_EQ(loaded.Warnings,
+              QStringList(QStringLiteral("Datoteka %1 vsebuje elemente, ki jih ta programska "
+                                         "oprema ne podpira. Model je bil prebran le delno.")
+                              .arg(path)));
+
+    // The older form is written with its own header; the process-wide header stays.
+    XmlHeader = XmlHeaderUtf8;
+    SaveModel(*loaded.Model, FDir.filePath("old.lmo"), mfLmo1);
+    EXPECT_EQ(XmlHeader, XmlHeaderUtf8);
+    EXPECT_TRUE(ReadFileBytes(FDir.filePath("old.lmo"))
+                    .startsWith("<?xml version=\"1.0\"?>\r\n<LUMO>\r\n  <VERSION>"));
+    XmlHeader = XmlHeaderPlain;
+    SaveModel(*loaded.Model, FDir.filePath("new.lmo"), mfLmo);
+    EXPECT_EQ(XmlHeader, XmlHeaderPlain);
+    EXPECT_TRUE(ReadFileBytes(FDir.filePath("new.lmo"))
+                    .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_FALSE(loaded.Model->Modified());
+
+    TLoadedModel again = LoadModel(FDir.filePath("old.lmo"));
+    EXPECT_EQ(again.Model->Name(), QStringLiteral("Čaj"));
+    EXPECT_TRUE(again.Warnings.isEmpty()) << "a saved model holds only what it supports";
+}
+
+TEST_F(ModelFilesIo, FormatsNotYetBuiltSayTheyAreNotAvailable) {
+    EXPECT_TRUE(CanSaveModel(mfLmo));
+    EXPECT_TRUE(CanSaveModel(mfLmo1));
+    TLumoModel m;
+    for (TModelFormat f : {mfXml, mfLif, mfJs, mfGml, mfTab}) {
+        EXPECT_FALSE(CanSaveModel(f));
+        EXPECT_THROW(SaveModel(m, FDir.filePath("x"), f), ELumoError);
+    }
+    EXPECT_FALSE(QFile::exists(FDir.filePath("x")));
+    const QString xml = Write("a.XML", "<MODEL/>");
+    EXPECT_THROW(LoadModel(xml), ELumoError);
+    const QString lif = Write("a.lif", "");
+    EXPECT_THROW(LoadModel(lif), ELumoError);
+    EXPECT_THROW(LoadModel(FDir.filePath("missing.lmo")), EFileError);
+}
+
+} // namespace
+} // namespace lumo
