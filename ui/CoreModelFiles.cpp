@@ -7,6 +7,7 @@
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoModelFile.h"
+#include "model/OptionTable.h"
 
 namespace lumo::ui {
 
@@ -62,6 +63,25 @@ void TCoreModelFiles::SaveToGMLFile(TLumoModel& AModel, const QString& AFileName
 
 void TCoreModelFiles::SaveTreeToTabFile(TLumoModel& AModel, const QString& AFileName) {
     lumo::SaveTreeToTabFile(AModel, AFileName);
+}
+
+void TCoreModelFiles::SaveOptions(TLumoModel& AModel, const QString& AFileName, bool ACsv) {
+    TLumoOptData data;
+    data.LoadFromModel(&AModel);
+    if (ACsv)
+        data.SaveToCSVFile(AFileName);
+    else
+        data.SaveToTabFile(AFileName);
+}
+
+void TCoreModelFiles::LoadOptions(TLumoModel& AModel, const QString& AFileName, bool ACsv) {
+    TLumoOptData data;
+    if (ACsv)
+        data.LoadFromCSVFile(AFileName, &AModel);
+    else
+        data.LoadFromTabFile(AFileName, &AModel);
+    // Options of a name already in the model are overwritten, the others appended.
+    data.SaveToModel(false);
 }
 
 void TCoreModelFiles::SaveFunction(TLumoModel& AModel, TLumoFunction& AFunct,

@@ -7,8 +7,7 @@ namespace lumo::ui {
 
 /// Every model window file operation done by the core: the native file and its snapshot and
 /// subtree forms, the sibling XML format, the legacy interchange format, the tree exports and
-/// the decision-function text. Option tables are not connected yet (they raise the
-/// not-available error of TMissingModelFiles).
+/// the decision-function text and the option tables.
 class TCoreModelFiles : public TMissingModelFiles {
 public:
     bool SnapshotsAvailable() const override { return true; }
@@ -25,6 +24,8 @@ public:
     void SaveToJSFile(TLumoModel& AModel, const QString& AFileName) override;
     void SaveToGMLFile(TLumoModel& AModel, const QString& AFileName) override;
     void SaveTreeToTabFile(TLumoModel& AModel, const QString& AFileName) override;
+    void SaveOptions(TLumoModel& AModel, const QString& AFileName, bool ACsv) override;
+    void LoadOptions(TLumoModel& AModel, const QString& AFileName, bool ACsv) override;
     void SaveFunction(TLumoModel& AModel, TLumoFunction& AFunct, const QString& AFileName) override;
     void LoadFunction(TLumoModel& AModel, TLumoFunction& AFunct, const QString& AFileName,
                       int& AChanged, int& ALoaded) override;

@@ -205,3 +205,25 @@ TEST_F(CoreFilesTest, BrokenFileIsReportedAndItsWindowGoes) {
     EXPECT_TRUE(asker->Boxes[0].Text.contains(QStringLiteral("Nepoznan format datoteke")))
         << asker->Boxes[0].Text.toStdString();
 }
+
+TEST_F(CoreFilesTest, OptionsExportedAndImportedByFilterEntry) {
+    TModelForm* form = BuildWindow();
+    TLumoModel* m = form->Model();
+    m->AddOption(QStringLiteral("Prva"));
+    TLumoAttributeList basic(false);
+    m->Root()->CollectNonLinkedBasic(basic);
+    basic.Objects(0)->SetOptVal(0, QStringLiteral("1"));
+    basic.Objects(1)->SetOptVal(0, QStringLiteral("0"));
+    for (int filter : {1, 2}) {
+        const QString path = dir.filePath(QStringLiteral("opt%1.txt").arg(filter));
+        asker->FileChoices = {{true, path, filter}};
+        frame.Action(QStringLiteral("FileExport"))->trigger();
+        ASSERT_TRUE(QFile::exists(path)) << filter;
+        basic.Objects(0)->SetOptVal(0, QStringLiteral("0"));
+        asker->FileChoices = {{true, path, filter}};
+        frame.Action(QStringLiteral("FileImport"))->trigger();
+        EXPECT_TRUE(asker->Boxes.isEmpty()) << asker->Texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(m->OptCount(), 1) << filter;
+        EXPECT_EQ(basic.Objects(0)->OptVal(0), QStringLiteral("1")) << filter;
+    }
+}
