@@ -663,12 +663,12 @@ void TModelForm::UpdateForm() {
                       .arg(stat.Scales)
                       .arg(stat.Functions)
                       .arg(stat.Options);
-    UpdateModelPage();
+    UpdateModelPage(stat);
     FModTreeView->viewport()->update();
     Q_EMIT StateChanged();
 }
 
-void TModelForm::UpdateModelPage() {
+void TModelForm::UpdateModelPage(const TLumoModelStatistics& AStat) {
     const bool prot = IsProtected();
     TLumoAttribute* a = SelectedAttribute();
     const bool sel = a != nullptr;
@@ -683,7 +683,7 @@ void TModelForm::UpdateModelPage() {
         Action(QLatin1String(name))->setEnabled(on);
     };
     enable("ModAddItem", sel && !prot);
-    enable("ModDelItem", sel && FModel->Statistics().Attributes >= 2 && !prot);
+    enable("ModDelItem", sel && AStat.Attributes >= 2 && !prot);
     enable("ModCutItem", sel && frame != nullptr && a != FModel->First() && !prot);
     enable("ModCopyItem", sel && frame != nullptr);
     enable("ModPasteItem", sel && frame != nullptr && frame->SubtreeClip() != nullptr && !prot);
