@@ -235,6 +235,11 @@ TModelForm::~TModelForm() {
              std::initializer_list<QWidget*>{FModTreeView, FAtrNameEdit, FAtrFncEdit, FAtrDescEdit,
                                              FAtrScaleEdit, FFncDescEdit})
             frame->UnRegisterModelControl(w);
+    // The controls outlive this object's members while QWidget deletes them: nothing they
+    // emit may reach the window any more.
+    const auto children = findChildren<QObject*>();
+    for (QObject* child : children)
+        child->disconnect(this);
     // The nodes refer to the model's attributes: they go first.
     FUpdating = true;
     FModTreeView->clear();
