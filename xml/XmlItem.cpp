@@ -214,7 +214,7 @@ void TXmlItem::ReadFromParser(TXmlParser& AParser) {
     while (!open.empty()) {
         TXmlItem* element = open.back();
         const QString text = AParser.NextText();
-        AParser.ParseTag(AParser.NextTag());
+        AParser.ReadTag();
         if (AParser.EOL())
             AParser.Fail(QStringLiteral("Missing tag \"</%1>\"").arg(element->FName));
         if (AParser.EndTag()) {
@@ -237,7 +237,7 @@ void TXmlItem::ReadFromParser(TXmlParser& AParser) {
 
 void TXmlItem::LoadFromStringList(const QStringList& AList) {
     TXmlParser parser(AList);
-    parser.ParseTag(parser.NextTag());
+    parser.ReadTag();
     if (parser.EOL())
         return;
     if (parser.EndTag())

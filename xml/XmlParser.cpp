@@ -84,7 +84,7 @@ void TXmlParser::Compact() {
     }
 }
 
-QString TXmlParser::NextTag() {
+bool TXmlParser::FindTag(qsizetype& AEnd) {
     ClearTag();
     Compact();
     qsizetype lt = FStr.indexOf(LessThan, FPos);
@@ -93,7 +93,7 @@ QString TXmlParser::NextTag() {
         const qsizetype from = FStr.size();
         if (!ReadLine()) {
             FEOL = true;
-            return {};
+            return false;
         }
         lt = FStr.indexOf(LessThan, from);
     }
@@ -109,30 +109,52 @@ QString TXmlParser::NextTag() {
         gt = FStr.indexOf(GreaterThan, from);
     }
     // The first ">" ends the tag, also inside an attribute value: writers always encode it.
-    QString tag = FStr.mid(FPos, gt + 1 - FPos);
-    FPos = gt + 1;
+    AEnd = gt + 1;
+    return true;
+}
+
+QString TXmlParser::NextTag() {
+    qsizetype end = 0;
+    if (!FindTag(end))
+        return {};
+    QString tag = FStr.mid(FPos, end - FPos);
+    FPos = end;
     return tag;
+}
+
+void TXmlParser::ReadTag() {
+    qsizetype end = 0;
+    if (!FindTag(end))
+        return;
+    // The tag is split where it stands in the buffer: no copy of its text is made.
+    SplitTag(QStringView(FStr).mid(FPos, end - FPos));
+    FPos = end;
 }
 
 void TXmlParser::ParseTag(const QString& ATag) {
     ClearTag();
-    if (FEOL || !ATag.startsWith(LessThan) || !ATag.endsWith(GreaterThan) || ATag.size() < 2)
+    if (!FEOL)
+        SplitTag(ATag);
+}
+
+void TXmlParser::SplitTag(QStringView ATag) {
+    if (!ATag.startsWith(LessThan) || !ATag.endsWith(GreaterThan) || ATag.size() < 2)
         return;
-    QString s = ATag.mid(1, ATag.size() - 2);
+    QStringView s = ATag.mid(1, ATag.size() - 2);
     if (s.startsWith(QChar('/'))) {
         FEndTag = true;
-        s.remove(0, 1);
+        s = s.mid(1);
     } else if (s.endsWith(QChar('/'))) {
         FEmptyTag = true;
         s.chop(1);
     }
     const qsizetype blank = s.indexOf(QChar(' '));
     if (blank < 0) {
-        FTagName = s;
+        FTagName = s.toString();
         return;
     }
-    FTagName = s.left(blank);
-    QString rest = TrimControl(QStringView(s).mid(blank + 1));
+    FTagName = s.left(blank).toString();
+    QString rest = TrimControl(s.mid(blank + 1));
     while (!rest.isEmpty())
         FTagAttributes.append(NextAttribute(rest));
 }

@@ -31,6 +31,9 @@ public:
     /// than clearing the current tag when EOL() is set or ATag is not "<...>".
     void ParseTag(const QString& ATag);
 
+    /// ParseTag(NextTag()) without building the tag's text: the readers' fast path.
+    void ReadTag();
+
     /// Reads the character data before the next tag: untrimmed when the tag is already in the
     /// buffer, otherwise joined from further lines and trimmed. Sets EOL() when nothing is left.
     QString NextText();
@@ -51,6 +54,11 @@ public:
 
 private:
     bool ReadLine();
+    /// Clears the current tag and finds the next one, reading lines as needed; leaves FPos on its
+    /// "<" and AEnd just after its ">". Returns false (EOL set) when the input ends first.
+    bool FindTag(qsizetype& AEnd);
+    /// Splits a tag already known to stand whole in the buffer into the current tag.
+    void SplitTag(QStringView ATag);
     void ClearTag();
     void Compact();
     static QString NextAttribute(QString& ARest);
