@@ -14,8 +14,6 @@ struct PendingCommand {
 // Commands whose machinery has not been built into this program yet: they are listed so that
 // scripts see the whole interface, and answer with a usage status.
 const PendingCommand kPendingCommands[] = {
-    {"evaluate", "Evaluate the options of a model (optionally imported from a table)"},
-    {"function", "Export, import, summarise or weight one decision function"},
     {"report", "Write the model report as text, tab data or HTML"},
     {"plusminus", "Plus/minus-1 analysis of an option"},
     {"explain", "Selective explanation of an option"},
@@ -41,6 +39,8 @@ void RegisterCommands(CLI::App& app, int& status) {
     RegisterInfo(app, status);
     RegisterConvert(app, status);
     RegisterRecompute(app, status);
+    RegisterEvaluate(app, status);
+    RegisterFunction(app, status);
     for (const PendingCommand& command : kPendingCommands)
         RegisterPending(app, status, command);
     RegisterDistribution(app, status);

@@ -12,6 +12,8 @@ void RegisterCommands(CLI::App& app, int& status);
 void RegisterInfo(CLI::App& app, int& status);
 void RegisterConvert(CLI::App& app, int& status);
 void RegisterRecompute(CLI::App& app, int& status);
+void RegisterEvaluate(CLI::App& app, int& status);
+void RegisterFunction(CLI::App& app, int& status);
 void RegisterDistribution(CLI::App& app, int& status);
 
 } // namespace lumo::cli

@@ -88,24 +88,29 @@ public:
             for (int i = 0; i < part.AttCount(); ++i)
                 FPaths.push_back(Utf8(AttributePath(part.Att(i))));
         }
-        std::string& into = AFront ? FFront : FBack;
+        std::string piece;
         for (int j = 0; j < part.OptCount(); ++j) {
             nlohmann::ordered_json values = nlohmann::ordered_json::object();
             for (int i = 0; i < part.AttCount(); ++i)
                 values[FPaths[static_cast<size_t>(i)]] = Values(part.Att(i), part.Val(i, j));
             nlohmann::ordered_json option = {{"name", Utf8(part.OptName(j))}, {"values", values}};
-            if (!into.empty())
-                into += ", ";
-            into += option.dump();
+            if (!piece.empty())
+                piece += ", ";
+            piece += option.dump();
         }
+        if (AFront) {
+            FFront.push_back(std::move(piece));
+            FFrontGiven = true;
+        } else {
+            FBack.push_back(std::move(piece));
+        }
+        // Options can go out as soon as the model's own options have gone before them.
+        if (FSink && FFrontGiven)
+            Flush(FSink);
     }
 
-    void Finish(const std::function<void(const QByteArray&)>& ASink) override {
-        std::string text = FHead + FFront;
-        if (!FFront.empty() && !FBack.empty())
-            text += ", ";
-        ASink(QByteArray::fromStdString(text));
-        ASink(QByteArray::fromStdString(FBack));
+    void Finish(const TByteSink& ASink) override {
+        Flush(ASink);
         ASink("]}\n");
     }
 
@@ -131,11 +136,32 @@ private:
         return names;
     }
 
+    void Flush(const TByteSink& ASink) {
+        if (!FHeadWritten) {
+            FHeadWritten = true;
+            ASink(QByteArray::fromStdString(FHead));
+        }
+        for (std::vector<std::string>* pieces : {&FFront, &FBack}) {
+            for (const std::string& piece : *pieces) {
+                if (piece.empty())
+                    continue;
+                if (FAnyWritten)
+                    ASink(", ");
+                ASink(QByteArray::fromStdString(piece));
+                FAnyWritten = true;
+            }
+            pieces->clear();
+        }
+    }
+
     bool FStarted = false;
+    bool FFrontGiven = false;
+    bool FHeadWritten = false;
+    bool FAnyWritten = false;
     std::string FHead;
     std::vector<std::string> FPaths;
-    std::string FFront;
-    std::string FBack;
+    std::vector<std::string> FFront; // options joined by ", ", one entry per part
+    std::vector<std::string> FBack;
 };
 
 struct EvaluateArgs {
@@ -203,6 +229,10 @@ void RunEvaluate(const EvaluateArgs& a) {
         writer =
             std::make_unique<TOptionTableWriter>(a.csv, TTextEncoding::Utf8, QStringLiteral("\n"));
 
+    // A file is written as the parts come (it replaces the old one only when complete);
+    // standard output gets the whole output at the end, so that a failure writes nothing.
+    if (output.ToFile())
+        writer->StreamTo([&output](const QByteArray& bytes) { output.Write(bytes); });
     ProgressBar progress(QStringLiteral("Evaluating"));
     if (!a.save.empty()) {
         // The model keeps every option: the table is imported whole.

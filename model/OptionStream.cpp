@@ -54,6 +54,11 @@ void TOptionTableWriter::AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool
             text += FLineEnd;
         }
         into[0].push_back(Encoded(text));
+        if (AFront)
+            FFrontGiven = true;
+        // Lines of options can go out as soon as the model's own options have gone before them.
+        if (FSink && FFrontGiven)
+            Flush(FSink);
         return;
     }
     for (int r = -1; r < part.RowCount() && r + 1 < static_cast<int>(into.size()); ++r) {
@@ -74,20 +79,29 @@ void TOptionTableWriter::Drain(std::vector<QByteArray>& APieces,
     APieces.clear();
 }
 
-void TOptionTableWriter::Finish(const std::function<void(const QByteArray&)>& ASink) {
-    if (!FStarted)
-        return;
-    if (FEncoding == TTextEncoding::Utf8Bom)
-        ASink(QByteArray("\xEF\xBB\xBF"));
-    if (FTransposed) {
+void TOptionTableWriter::Flush(const TByteSink& ASink) {
+    if (!FHeaderWritten) {
+        FHeaderWritten = true;
+        if (FEncoding == TTextEncoding::Utf8Bom)
+            ASink(QByteArray("\xEF\xBB\xBF"));
         QString header;
         for (int c = 0; c < FHeaders.size(); ++c)
             header += (c > 0 ? QString(FCsv ? u',' : u'\t') : QString()) + Cell(FHeaders[c]);
         ASink(Encoded(header + FLineEnd));
-        Drain(FFront[0], ASink);
-        Drain(FBack[0], ASink);
+    }
+    Drain(FFront[0], ASink);
+    Drain(FBack[0], ASink);
+}
+
+void TOptionTableWriter::Finish(const TByteSink& ASink) {
+    if (!FStarted)
+        return;
+    if (FTransposed) {
+        Flush(ASink);
         return;
     }
+    if (FEncoding == TTextEncoding::Utf8Bom)
+        ASink(QByteArray("\xEF\xBB\xBF"));
     for (size_t r = 0; r < FBack.size(); ++r) {
         ASink(Encoded(Cell(FHeaders[static_cast<int>(r)])));
         Drain(FFront[r], ASink);
@@ -245,15 +259,20 @@ template <class TLines> QString FirstCell(const TLines& ALines, int ALine, bool 
 
 // True when two options that the import would append share a name, letter case aside: such a
 // table must be read whole, for the later column overwrites the option the earlier one made.
+// ATouchesOwn tells whether a column names one of the model's own options.
 template <class TLines>
-bool NewNamesRepeat(const TLumoModel& AModel, const TLines& ALines, bool ATransposed, bool ACsv) {
+bool NewNamesRepeat(const TLumoModel& AModel, const TLines& ALines, bool ATransposed, bool ACsv,
+                    bool& ATouchesOwn) {
+    ATouchesOwn = false;
     QHash<QString, bool> own;
     for (int k = 0; k < AModel.OptCount(); ++k)
         own.insert(AModel.Options().Strings(k).toCaseFolded(), true);
     std::vector<size_t> hashes;
     auto note = [&](const QString& AName) {
         const QString key = AName.toCaseFolded();
-        if (!own.contains(key))
+        if (own.contains(key))
+            ATouchesOwn = true;
+        else
             hashes.push_back(qHash(key));
     };
     if (ATransposed) {
@@ -336,7 +355,8 @@ void StreamTable(TLumoModel& AModel, const TLines& ALines, const TOptionStreamSe
         EvaluateModelOptions(AModel, AOut, chunk);
         return;
     }
-    if (!ASettings.SaveAll && NewNamesRepeat(AModel, ALines, transposed, csv)) {
+    bool touchesOwn = false;
+    if (!ASettings.SaveAll && NewNamesRepeat(AModel, ALines, transposed, csv, touchesOwn)) {
         TLumoOptData whole;
         whole.LoadFromLines(AWholeLines(), &AModel, csv);
         whole.SaveToModel(false, false);
@@ -345,6 +365,13 @@ void StreamTable(TLumoModel& AModel, const TLines& ALines, const TOptionStreamSe
     }
 
     const int own = AModel.OptCount();
+    // The model's own options keep their values unless a column names one of them: then they
+    // are known only at the end.
+    const bool ownFirst = !touchesOwn;
+    if (ownFirst) {
+        AModel.EvaluationRange(0, own);
+        AOut.AddOptions(AModel, 0, own, true);
+    }
     auto read = [](TLumoOptData& APart, int ALine, int AFileLine, const QStringList& ACells) {
         try {
             APart.ReadLine(ALine, ACells);
@@ -410,8 +437,10 @@ void StreamTable(TLumoModel& AModel, const TLines& ALines, const TOptionStreamSe
                 ASettings.Progress(base + part.OptCount(), total);
         }
     }
-    AModel.EvaluationRange(0, own);
-    AOut.AddOptions(AModel, 0, own, true);
+    if (!ownFirst) {
+        AModel.EvaluationRange(0, own);
+        AOut.AddOptions(AModel, 0, own, true);
+    }
 }
 
 } // namespace
@@ -430,8 +459,8 @@ void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk) {
     AModel.Evaluation();
     const int chunk = std::max(AChunk, 1);
     const int count = AModel.OptCount();
-    AOut.AddOptions(AModel, 0, std::min(chunk, count), false);
-    for (int from = chunk; from < count; from += chunk)
+    AOut.AddOptions(AModel, 0, 0, true); // nothing goes before the options
+    for (int from = 0; from < count; from += chunk)
         AOut.AddOptions(AModel, from, std::min(from + chunk, count), false);
 }
 

@@ -14,15 +14,24 @@
 
 namespace lumo {
 
+using TByteSink = std::function<void(const QByteArray&)>;
+
 /// Receives the evaluated options of a model in parts, then writes them out.
 class TOptionOutput {
 public:
     virtual ~TOptionOutput() = default;
     /// Options [AFrom, ATo) of the evaluated model. AFront marks the model's own options, which
-    /// go before every part given earlier; it is given at most once, last.
+    /// go before every other part; they are given once, first or last.
     virtual void AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) = 0;
-    /// Hands everything to ASink in order.
-    virtual void Finish(const std::function<void(const QByteArray&)>& ASink) = 0;
+    /// Hands everything not yet written to ASink in order.
+    virtual void Finish(const TByteSink& ASink) = 0;
+    /// Lets the output write parts to ASink as soon as their place is known (when its form
+    /// allows: options as lines or JSON, the model's own options given first); Finish must then
+    /// be given the same sink.
+    void StreamTo(TByteSink ASink) { FSink = std::move(ASink); }
+
+protected:
+    TByteSink FSink;
 };
 
 /// The option export's table text (tab-separated or comma-separated, as the model's settings
@@ -31,9 +40,10 @@ class TOptionTableWriter : public TOptionOutput {
 public:
     TOptionTableWriter(bool ACsv, TTextEncoding AEncoding, QString ALineEnd);
     void AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) override;
-    void Finish(const std::function<void(const QByteArray&)>& ASink) override;
+    void Finish(const TByteSink& ASink) override;
 
 private:
+    void Flush(const TByteSink& ASink);
     QString Cell(const QString& AText) const;
     QByteArray Encoded(const QString& AText) const;
     static void Drain(std::vector<QByteArray>& APieces,
@@ -44,6 +54,8 @@ private:
     QString FLineEnd;
     bool FStarted = false;
     bool FTransposed = false;
+    bool FFrontGiven = false;
+    bool FHeaderWritten = false;
     QStringList FHeaders; // row headers (by rows) or the header line's cells
     // Encoded pieces per grid row, or one list of blocks of lines when transposed.
     std::vector<std::vector<QByteArray>> FBack;

@@ -440,6 +440,33 @@ TEST(OptionStream, WriterPutsTheModelsOwnOptionsFirst) {
                        .toUtf8());
 }
 
+TEST(OptionStream, LinesOfOptionsGoOutAsTheyCome) {
+    for (bool touchOwn : {false, true}) {
+        auto m = MakeModel();
+        m->Settings().SetOptTranspose(true);
+        const QStringList table = {"\t. Cena", touchOwn ? "a\t1" : "x\t1", "y\t2", "z\t3"};
+        auto buffered = MakeModel();
+        buffered->Settings().SetOptTranspose(true);
+        const QByteArray expected = Stream(*buffered, table, false, false, 1);
+        TOptionTableWriter w(false, TTextEncoding::Utf8, "\n");
+        QByteArray streamed;
+        int writesBeforeFinish = 0;
+        w.StreamTo([&](const QByteArray& b) {
+            streamed += b;
+            ++writesBeforeFinish;
+        });
+        TOptionStreamSettings s;
+        s.Chunk = 1;
+        EvaluateOptionStream(*m, table, s, w);
+        const int early = writesBeforeFinish;
+        w.Finish([&](const QByteArray& b) { streamed += b; });
+        EXPECT_EQ(streamed, expected);
+        // Lines went out before the end (with the model's own options overwritten, only once
+        // those are known, at the end of the table: still in order).
+        EXPECT_GT(early, 0);
+    }
+}
+
 TEST(OptionStream, DecodesUtf8OrTheCodePageLineByLine) {
     QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("a\tč\r\nb\n\nc\r").toUtf8();
     EXPECT_EQ(DecodeTableLines(utf8), QStringList({"a\t" + QString::fromUtf8("č"), "b", "", "c"}));
