@@ -1,6 +1,6 @@
 #include "ui/FAbout.h"
 
-#include "ui/UiVersion.h"
+#include "model/LumoModel.h"
 
 #include <QDialogButtonBox>
 #include <QFont>
@@ -56,7 +56,7 @@ TAboutBox::TAboutBox(QWidget* AParent) : QDialog(AParent), FVersionLabel(new QLa
     auto* description = new QLabel(QStringLiteral("Program za večparametrsko odločanje"), this);
     description->setObjectName(QStringLiteral("Comments"));
     FVersionLabel->setObjectName(QStringLiteral("Version"));
-    FVersionLabel->setText(QStringLiteral("Verzija ") + ProgramVersionString());
+    FVersionLabel->setText(QStringLiteral("Verzija ") + TLumoModel::VersionString());
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(name);

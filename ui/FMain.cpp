@@ -86,10 +86,14 @@ TMainForm::TMainForm(QWidget* AParent)
 
     FFontSize0 = QFontInfo(font()).pointSize();
     FFontSize = FFontSize0;
+    // The help: an HTML guide beside the program, else the guide of the source tree.
     FHelpFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LUMO.html"));
 #ifdef LUMO_DOCS_DIR
-    if (!QFileInfo::exists(FHelpFile))
-        FHelpFile = QDir(QStringLiteral(LUMO_DOCS_DIR)).filePath(QStringLiteral("user-guide.html"));
+    for (const char* guide : {"user-guide.html", "user-guide.md"}) {
+        if (QFileInfo::exists(FHelpFile))
+            break;
+        FHelpFile = QDir(QStringLiteral(LUMO_DOCS_DIR)).filePath(QString::fromUtf8(guide));
+    }
 #endif
 
     CreateActions();

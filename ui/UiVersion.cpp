@@ -1,9 +1,0 @@
-#include "ui/UiVersion.h"
-
-namespace lumo::ui {
-
-QString ProgramVersionString() {
-    return QStringLiteral(LUMO_VERSION_TEXT);
-}
-
-} // namespace lumo::ui
