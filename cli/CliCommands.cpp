@@ -16,10 +16,6 @@ struct PendingCommand {
 const PendingCommand kPendingCommands[] = {
     {"evaluate", "Evaluate the options of a model (optionally imported from a table)"},
     {"function", "Export, import, summarise or weight one decision function"},
-    {"report", "Write the model report as text, tab data or HTML"},
-    {"plusminus", "Plus/minus-1 analysis of an option"},
-    {"explain", "Selective explanation of an option"},
-    {"compare", "Comparison of options"},
     {"generate", "Search for the smallest changes of an option that reach another value"},
     {"distribution", "Evaluate an option with the set and distribution engine"},
 };
@@ -42,6 +38,10 @@ void RegisterCommands(CLI::App& app, int& status) {
     RegisterInfo(app, status);
     RegisterConvert(app, status);
     RegisterRecompute(app, status);
+    RegisterReport(app, status);
+    RegisterPlusMinus(app, status);
+    RegisterExplain(app, status);
+    RegisterCompare(app, status);
     for (const PendingCommand& command : kPendingCommands)
         RegisterPending(app, status, command);
 }

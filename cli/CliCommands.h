@@ -12,5 +12,9 @@ void RegisterCommands(CLI::App& app, int& status);
 void RegisterInfo(CLI::App& app, int& status);
 void RegisterConvert(CLI::App& app, int& status);
 void RegisterRecompute(CLI::App& app, int& status);
+void RegisterReport(CLI::App& app, int& status);
+void RegisterPlusMinus(CLI::App& app, int& status);
+void RegisterExplain(CLI::App& app, int& status);
+void RegisterCompare(CLI::App& app, int& status);
 
 } // namespace lumo::cli

@@ -250,10 +250,6 @@ public:
     TRuleArray1 Projection1(const QString& AProj) const;
     TRuleArray1 ProjSum(int AIdx, bool All) const;
 
-    /// The table as the analyses and weight computations see it (FunctionAnalysis.h,
-    /// FunctionWeights.h): a view of this function's arrays, valid until the table changes.
-    TRuleTable RuleTable() const;
-
     // --- Text form (FunctionText.cpp) ---
 
     /// Clears S and writes the decision-rule text of the function as the settings shape it
