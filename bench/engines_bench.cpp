@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <set>
@@ -244,11 +245,15 @@ void BM_GeneratorVsBruteForce(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     double genSeconds = 0;
     double bruteSeconds = 0;
+    double genCpu = 0;
+    double bruteCpu = 0;
     long long solutions = 0;
     for (auto _ : state) {
+        const std::clock_t c0 = std::clock();
         const auto t0 = Clock::now();
         const std::vector<std::set<long long>> byGenerator = RunGenerator(m, gen, ev, brute);
         const auto t1 = Clock::now();
+        const std::clock_t c1 = std::clock();
         std::vector<std::set<long long>> byBrute;
         for (int o = 0; o < OptionCount; ++o) {
             const auto option = ev.ModelOptToDataSet(o);
@@ -264,6 +269,9 @@ void BM_GeneratorVsBruteForce(benchmark::State& state) {
             }
         }
         const auto t2 = Clock::now();
+        const std::clock_t c2 = std::clock();
+        genCpu += static_cast<double>(c1 - c0) / CLOCKS_PER_SEC;
+        bruteCpu += static_cast<double>(c2 - c1) / CLOCKS_PER_SEC;
         genSeconds += std::chrono::duration<double>(t1 - t0).count();
         bruteSeconds += std::chrono::duration<double>(t2 - t1).count();
         if (byGenerator != byBrute) {
@@ -277,6 +285,8 @@ void BM_GeneratorVsBruteForce(benchmark::State& state) {
     state.counters["generator_ms"] = 1000 * genSeconds / state.iterations();
     state.counters["bruteforce_ms"] = 1000 * bruteSeconds / state.iterations();
     state.counters["ratio"] = bruteSeconds / genSeconds;
+    // On a shared machine the processor times compare more fairly.
+    state.counters["ratio_cpu"] = bruteCpu / genCpu;
     state.counters["solutions"] = static_cast<double>(solutions);
 }
 BENCHMARK(BM_GeneratorVsBruteForce)->Iterations(1)->Unit(benchmark::kSecond);

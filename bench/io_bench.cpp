@@ -143,6 +143,27 @@ void BM_OptionsStream(benchmark::State& state) {
     state.counters["out_bytes"] = static_cast<double>(bytes);
 }
 
+// The same from the bytes of the table file, decoded a cell at a time (lumo-cli evaluate).
+void BM_OptionsStreamBytes(benchmark::State& state) {
+    const bool transposed = state.range(0) != 0;
+    const bool csv = state.range(1) != 0;
+    const QByteArray table = Table(transposed, csv).join(QStringLiteral("\r\n")).toUtf8();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        auto m = MidSizeModel();
+        m->Settings().SetOptTranspose(transposed);
+        TOptionTableWriter w(csv, TTextEncoding::EightBit, QStringLiteral("\r\n"));
+        TOptionStreamSettings s;
+        s.Csv = csv;
+        EvaluateOptionStream(*m, table, s, w);
+        bytes = 0;
+        w.Finish([&bytes](const QByteArray& b) { bytes += b.size(); });
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kOptions);
+    state.counters["out_bytes"] = static_cast<double>(bytes);
+}
+
 // Splitting the bytes of a table file into decoded lines.
 void BM_DecodeTable(benchmark::State& state) {
     QByteArray text = Table(false, false).join(QStringLiteral("\r\n")).toUtf8();
@@ -181,6 +202,10 @@ BENCHMARK(BM_OptionsWhole)
     ->ArgNames({"transposed", "csv"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OptionsStream)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"transposed", "csv"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptionsStreamBytes)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"transposed", "csv"})
     ->Unit(benchmark::kMillisecond);

@@ -17,7 +17,6 @@ const PendingCommand kPendingCommands[] = {
     {"evaluate", "Evaluate the options of a model (optionally imported from a table)"},
     {"function", "Export, import, summarise or weight one decision function"},
     {"generate", "Search for the smallest changes of an option that reach another value"},
-    {"distribution", "Evaluate an option with the set and distribution engine"},
 };
 
 void RegisterPending(CLI::App& app, int& status, const PendingCommand& command) {
@@ -44,6 +43,7 @@ void RegisterCommands(CLI::App& app, int& status) {
     RegisterCompare(app, status);
     for (const PendingCommand& command : kPendingCommands)
         RegisterPending(app, status, command);
+    RegisterDistribution(app, status);
 }
 
 } // namespace lumo::cli

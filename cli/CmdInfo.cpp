@@ -3,8 +3,9 @@
 #include "cli/CliModelFiles.h"
 #include "cli/CliSupport.h"
 
+#include "formats/TreeExports.h"
 #include "model/LumoModel.h"
-#include "model/LumoModelOutline.h"
+#include "model/LumoModelStatus.h"
 
 namespace lumo::cli {
 
@@ -17,7 +18,7 @@ void RegisterInfo(CLI::App& app, int& status) {
         const TLoadedModel loaded = ReadModel(QString::fromStdString(*model));
         const TLumoModel& m = *loaded.Model;
         QString text = m.Name() + u'\n' + StatisticsText(m.Statistics()) + u'\n';
-        for (const QString& line : TreeOutlineLines(m))
+        for (const QString& line : TreeTabLines(m))
             text += line + u'\n';
         PrintOut(text);
         status = ExitOk;

@@ -1,8 +1,13 @@
 #include "formats/ModelFiles.h"
 
+#include "formats/LifFormat.h"
+#include "formats/OrvaFormat.h"
+#include "formats/TreeExports.h"
 #include "model/LumoModel.h"
 #include "model/LumoModelFile.h"
 #include "xml/XmlGlobals.h"
+
+#include "base/Encoding.h"
 
 #include <QFileInfo>
 
@@ -19,20 +24,6 @@ const TFormatName FormatNames[] = {
     {mfLmo, "lmo"}, {mfLmo1, "lmo1"}, {mfXml, "xml"}, {mfLif, "lif"},
     {mfJs, "js"},   {mfGml, "gml"},   {mfTab, "tab"},
 };
-
-[[noreturn]] void NotAvailable(const QString& AWhat) {
-    throw ELumoError(QStringLiteral("%1 is not available in this version").arg(AWhat));
-}
-
-// The readers and writers of the other formats are plugged in here as they are built.
-
-void LoadXmlModel(TLumoModel&, const QString&, QStringList&) {
-    NotAvailable(QStringLiteral("Reading the sibling tool's XML model format"));
-}
-
-void LoadLifModel(TLumoModel&, const QString&, QStringList&) {
-    NotAvailable(QStringLiteral("Reading the legacy interchange format"));
-}
 
 } // namespace
 
@@ -77,11 +68,17 @@ QString PartlyReadWarning(const QString& AFileName) {
 void LoadModelFile(TLumoModel& AModel, const QString& AFileName, QStringList& AWarnings) {
     switch (ModelReaderFor(AFileName)) {
     case mrXml:
-        LoadXmlModel(AModel, AFileName, AWarnings);
+        LoadFromOrvaFile(AModel, AFileName);
         break;
-    case mrLif:
-        LoadLifModel(AModel, AFileName, AWarnings);
+    case mrLif: {
+        QString warn;
+        LoadFromLifFile(AModel, AFileName, warn);
+        // The legacy reader's warnings are lines, each ended by a carriage return.
+        for (const QString& line : SplitLines(warn))
+            if (!line.trimmed().isEmpty())
+                AWarnings.append(line);
         break;
+    }
     case mrNative:
         LoadFromFile(AModel, AFileName);
         break;
@@ -99,7 +96,7 @@ TLoadedModel LoadModel(const QString& AFileName) {
 }
 
 bool CanSaveModel(TModelFormat AFormat) {
-    return AFormat == mfLmo || AFormat == mfLmo1;
+    return !ModelFormatName(AFormat).isEmpty();
 }
 
 void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
@@ -115,13 +112,22 @@ void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AForma
         return;
     }
     case mfXml:
+        SaveToOrvaFile(AModel, AFileName);
+        return;
     case mfLif:
+        SaveToLIFFile(AModel, AFileName);
+        return;
     case mfJs:
+        SaveToJSFile(AModel, AFileName);
+        return;
     case mfGml:
+        SaveToGMLFile(AModel, AFileName);
+        return;
     case mfTab:
-        break;
+        SaveTreeToTabFile(AModel, AFileName);
+        return;
     }
-    NotAvailable(QStringLiteral("Writing the format \"%1\"").arg(ModelFormatName(AFormat)));
+    throw ELumoError(QStringLiteral("Unknown model format %1").arg(static_cast<int>(AFormat)));
 }
 
 } // namespace lumo

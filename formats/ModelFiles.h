@@ -63,8 +63,8 @@ bool CanSaveModel(TModelFormat AFormat);
 
 /// Writes the model in the format, whole or not at all (a failure leaves an existing file as it
 /// was). The native forms are written with their own header whatever XmlHeader holds, which is
-/// left unchanged; they clear the model's modified flag. Raises ELumoError for a format this
-/// build cannot write.
+/// left unchanged. The native forms and the sibling tool's format clear the model's modified
+/// flag, the others leave it. Raises ELumoError for a format this build cannot write.
 void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat);
 
 } // namespace lumo

@@ -172,7 +172,7 @@ void WriteJsAttribute(TJsWriter& AOut, const TUniqueNames& ANames, const TLumoAt
     AOut.Close(QStringLiteral("}"), parent && parent->InpIndex(AAtt) < parent->InpCount() - 1);
 }
 
-// Outline texts stay on their line: a line break inside them would start a new outline line.
+// Outline texts stay on their line: a line break inside them would start a bogus outline line.
 QString OneLine(QString AText) {
     AText.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     AText.replace(QLatin1Char('\r'), QLatin1Char(' '));

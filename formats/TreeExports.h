@@ -1,7 +1,7 @@
 #pragma once
 // Write-only exports of a model's structure: the attribute graph in GML, the model as a script
-// object ("LUMO.model = {"), and the tree as a tab-separated outline. Files are CR LF lines in
-// the 8-bit code page, written whole or not at all; the model is not changed.
+// object ("LUMO.model = {"), and the tree as a tab-separated outline. Files are
+// CR LF lines in the 8-bit code page, written whole or not at all; the model is not changed.
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +12,9 @@ class TLumoModel;
 
 QStringList GmlLines(const TLumoModel& AModel);
 QStringList JsLines(const TLumoModel& AModel);
+/// One line per attribute: level blanks, name, a tab, "*" aggregate, ">" linked or ":", a tab,
+/// the scale text ("<nedefinirana>" without scale), a tab, the description; line breaks inside
+/// these texts become blanks.
 QStringList TreeTabLines(const TLumoModel& AModel);
 
 void SaveToGMLFile(const TLumoModel& AModel, const QString& AFileName);

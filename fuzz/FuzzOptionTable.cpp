@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t flags = data[0];
     const bool csv = (flags & 0x01) != 0;
     const bool saveAll = (flags & 0x40) != 0;
-    QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const QByteArray table(reinterpret_cast<const char*>(data + 1),
+                           static_cast<qsizetype>(size - 1));
+    QByteArray bytes = table;
     const QStringList lines = DecodeTableLines(bytes);
 
     // Whole and in parts.
@@ -90,6 +92,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     if (wholeOut != partsOut)
         Fail("the import in parts gives another table");
+    // The same parts read from the bytes of the table.
+    auto fromBytes = Model(flags);
+    QByteArray bytesOut;
+    try {
+        TOptionTableWriter w(csv, TTextEncoding::Utf8, QStringLiteral("\n"));
+        TOptionStreamSettings s;
+        s.Csv = csv;
+        s.SaveAll = saveAll;
+        s.Chunk = 3;
+        EvaluateOptionStream(*fromBytes, table, s, w);
+        w.Finish([&](const QByteArray& b) { bytesOut += b; });
+    } catch (const Exception&) {
+        Fail("the parts read from bytes fail where the lines do not");
+    }
+    if (bytesOut != partsOut)
+        Fail("the parts read from bytes give another table");
 
     // Export, import into a fresh model, export again.
     TLumoOptData first;

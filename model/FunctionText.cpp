@@ -130,6 +130,18 @@ bool TextToInterval(const TLumoScale* AScale, const QString& AText, TOptDataType
     return ALow >= 0 && AHigh >= 0 && ALow <= AHigh;
 }
 
+QString FunctionImportMessage(int ALoaded, int AChanged) {
+    return QStringLiteral("Uvozi funkcijo: uvoženih pravil: %1; od tega sprememb: %2")
+        .arg(ALoaded)
+        .arg(AChanged);
+}
+
+QString FunctionPasteMessage(int ALoaded, int AChanged) {
+    return QStringLiteral("Prilepi funkcijo: uvoženih pravil: %1; od tega sprememb: %2")
+        .arg(ALoaded)
+        .arg(AChanged);
+}
+
 QChar RuleStringChar(int AVal) {
     if (AVal >= 0 && AVal < kRuleAlphabetSize)
         return kRuleAlphabet[AVal];

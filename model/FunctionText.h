@@ -30,6 +30,11 @@ QString IntervalToText(const TLumoScale* AScale, int ALow, int AHigh, TOptDataTy
 bool TextToInterval(const TLumoScale* AScale, const QString& AText, TOptDataType AType, int& ALow,
                     int& AHigh);
 
+/// "Uvozi funkcijo: uvoženih pravil: %d; od tega sprememb: %d": a function read from a file.
+QString FunctionImportMessage(int ALoaded, int AChanged);
+/// "Prilepi funkcijo: uvoženih pravil: %d; od tega sprememb: %d": a function pasted.
+QString FunctionPasteMessage(int ALoaded, int AChanged);
+
 /// The character of value index AVal in rule strings: "1".."9", "A".."Z", "a".."z" for the first
 /// 61 values, then consecutive letters from U+0100 for larger scales (up to 256 values).
 QChar RuleStringChar(int AVal);

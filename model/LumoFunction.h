@@ -23,7 +23,6 @@ class TLumoAttribute;
 class TLumoScale;
 class TLumoSettings;
 class TStrList;
-struct TRuleTable;
 
 /// One rule's value: an interval of the function's scale and the entered mark.
 struct TRuleValue {

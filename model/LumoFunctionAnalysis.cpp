@@ -56,6 +56,8 @@ QStringList ValueNames(const TLumoScale* scale) {
 
 void TLumoFunction::FunctionStatusReport(TStrList& ARpt) const {
     ARpt.Clear();
+    if (FAttribute == nullptr)
+        return;
     analysis::TStatusNames names;
     names.Determined = Determined();
     const TLumoScale* own = FunctionScale();

@@ -10,6 +10,7 @@
 #include "xml/XmlItem.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -435,7 +436,6 @@ std::unique_ptr<TLumoAttribute> TLumoModelFile::ReadAttribute(const TXmlItem& AI
         const int k = values.Count();
         QString text = option != nullptr ? option->Text() : QString();
         if (scale != nullptr && !text.isEmpty() && text != u"*") {
-            TByteSet members;
             for (QChar ch : text) {
                 const int v = TLumoAttribute::CharValue(ch);
                 if (v < 0 || v >= scale->Count())
@@ -445,13 +445,11 @@ std::unique_ptr<TLumoAttribute> TLumoModelFile::ReadAttribute(const TXmlItem& AI
                                      .arg(QString(ch))
                                      .arg(k + 1)
                                      .arg(AttributeName(att.get())));
-                members.Include(v);
             }
             // Codes out of order or repeated stand for the same set: keep them as the model
             // holds sets, ascending and once each.
-            text.clear();
-            for (int v : ByteSetToIntArray(members))
-                text += TLumoAttribute::ValueChar(v);
+            std::sort(text.begin(), text.end());
+            text.erase(std::unique(text.begin(), text.end()), text.end());
         }
         values.Set(k, text);
     }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 
 namespace lumo {
 
@@ -15,9 +16,12 @@ QString TOptionTableWriter::Cell(const QString& AText) const {
     return FCsv ? TLumoOptData::CsvCell(AText) : AText;
 }
 
-void TOptionTableWriter::Append(QByteArray& AInto, const QString& AText) const {
-    AInto +=
+QByteArray TOptionTableWriter::Encoded(const QString& AText) const {
+    QByteArray bytes =
         EncodeText(AText, FEncoding == TTextEncoding::Utf8Bom ? TTextEncoding::Utf8 : FEncoding);
+    // Encoders reserve room for the longest encoding; the pieces are kept, so only their bytes.
+    bytes.squeeze();
+    return bytes;
 }
 
 void TOptionTableWriter::AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) {
@@ -39,7 +43,8 @@ void TOptionTableWriter::AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool
             FFront.resize(static_cast<size_t>(FHeaders.size()));
         }
     }
-    std::vector<QByteArray>& into = AFront ? FFront : FBack;
+    // Each part stays a piece of its own: no buffer of the whole output is ever grown (and copied).
+    std::vector<std::vector<QByteArray>>& into = AFront ? FFront : FBack;
     if (FTransposed) {
         QString text;
         for (int r = 0; r < part.RowCount(); ++r) {
@@ -48,15 +53,25 @@ void TOptionTableWriter::AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool
                 text += sep + Cell(part.GridText(r, c));
             text += FLineEnd;
         }
-        Append(into[0], text);
+        into[0].push_back(Encoded(text));
         return;
     }
     for (int r = -1; r < part.RowCount() && r + 1 < static_cast<int>(into.size()); ++r) {
         QString text;
         for (int c = 0; c < part.ColCount(); ++c)
             text += sep + Cell(part.GridText(r, c));
-        Append(into[static_cast<size_t>(r + 1)], text);
+        into[static_cast<size_t>(r + 1)].push_back(Encoded(text));
     }
+}
+
+void TOptionTableWriter::Drain(std::vector<QByteArray>& APieces,
+                               const std::function<void(const QByteArray&)>& ASink) {
+    // Pieces are let go as soon as they are written.
+    for (QByteArray& piece : APieces) {
+        ASink(piece);
+        piece = QByteArray();
+    }
+    APieces.clear();
 }
 
 void TOptionTableWriter::Finish(const std::function<void(const QByteArray&)>& ASink) {
@@ -68,25 +83,16 @@ void TOptionTableWriter::Finish(const std::function<void(const QByteArray&)>& AS
         QString header;
         for (int c = 0; c < FHeaders.size(); ++c)
             header += (c > 0 ? QString(FCsv ? u',' : u'\t') : QString()) + Cell(FHeaders[c]);
-        QByteArray bytes;
-        Append(bytes, header + FLineEnd);
-        ASink(bytes);
-        ASink(FFront[0]);
-        ASink(FBack[0]);
+        ASink(Encoded(header + FLineEnd));
+        Drain(FFront[0], ASink);
+        Drain(FBack[0], ASink);
         return;
     }
     for (size_t r = 0; r < FBack.size(); ++r) {
-        QByteArray line;
-        Append(line, Cell(FHeaders[static_cast<int>(r)]));
-        line += FFront[r];
-        ASink(line);
-        // Rows are let go as soon as they are written.
-        ASink(FBack[r]);
-        FBack[r].clear();
-        FBack[r].squeeze();
-        QByteArray end;
-        Append(end, FLineEnd);
-        ASink(end);
+        ASink(Encoded(Cell(FHeaders[static_cast<int>(r)])));
+        Drain(FFront[r], ASink);
+        Drain(FBack[r], ASink);
+        ASink(Encoded(FLineEnd));
     }
 }
 
@@ -131,10 +137,116 @@ QString LineError(int ALine, const QString& AMessage) {
     return QStringLiteral("Error reading options around line %1: %2").arg(ALine + 1).arg(AMessage);
 }
 
+// The lines of a table as decoded texts.
+class TTextLines {
+public:
+    explicit TTextLines(const QStringList& ALines) : FLines(ALines) {}
+    int Count() const { return static_cast<int>(FLines.size()); }
+    bool NextCell(int ALine, qsizetype& APos, bool ACsv, QString& ACell) const {
+        return TLumoOptData::NextCell(FLines[ALine], APos, ACsv, ACell);
+    }
+
+private:
+    const QStringList& FLines;
+};
+
+// The lines of a table as the bytes of its file, decoded a cell at a time: the table lives in
+// memory once, as the file holds it. Cells are cut at ASCII characters (tab, comma, double
+// quote), which neither UTF-8 nor the 8-bit code page uses inside other characters, so the cells
+// are those of the decoded lines.
+class TByteLines {
+public:
+    explicit TByteLines(const QByteArray& ABytes) : FData(ABytes.constData()) {
+        static const QByteArray bom("\xEF\xBB\xBF");
+        qsizetype from = 0;
+        if (ABytes.startsWith(bom))
+            from = bom.size();
+        else
+            FUtf8 = IsValidUtf8(ABytes);
+        const qsizetype n = ABytes.size();
+        for (qsizetype i = from; i < n; ++i) {
+            const char c = FData[i];
+            if (c != '\n' && c != '\r')
+                continue;
+            FStarts.push_back(from);
+            FEnds.push_back(i);
+            if (c == '\r' && i + 1 < n && FData[i + 1] == '\n')
+                ++i;
+            from = i + 1;
+        }
+        if (from < n) {
+            FStarts.push_back(from);
+            FEnds.push_back(n);
+        }
+    }
+    int Count() const { return static_cast<int>(FStarts.size()); }
+    bool NextCell(int ALine, qsizetype& APos, bool ACsv, QString& ACell) const {
+        const char* p = FData + FStarts[static_cast<size_t>(ALine)];
+        const qsizetype n = FEnds[static_cast<size_t>(ALine)] - FStarts[static_cast<size_t>(ALine)];
+        if (APos >= n)
+            return false;
+        if (!ACsv) {
+            const void* tab = std::memchr(p + APos, '\t', static_cast<size_t>(n - APos));
+            const qsizetype end = tab != nullptr ? static_cast<const char*>(tab) - p : n;
+            ACell = Decode(p + APos, end - APos);
+            APos = end + 1;
+            return true;
+        }
+        QByteArray raw;
+        bool quoted = false;
+        qsizetype i = APos;
+        for (; i < n; ++i) {
+            const char c = p[i];
+            if (c == '"') {
+                if (quoted && i + 1 < n && p[i + 1] == '"') {
+                    raw += c;
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+            } else if (c == ',' && !quoted) {
+                break;
+            } else {
+                raw += c;
+            }
+        }
+        APos = i + 1;
+        ACell = Decode(raw.constData(), raw.size());
+        return !(i >= n && raw.isEmpty());
+    }
+
+private:
+    QString Decode(const char* AData, qsizetype ASize) const {
+        if (FUtf8)
+            return QString::fromUtf8(AData, ASize);
+        return Decode8Bit(QByteArray::fromRawData(AData, ASize));
+    }
+
+    const char* FData;
+    bool FUtf8 = true;
+    std::vector<qsizetype> FStarts;
+    std::vector<qsizetype> FEnds;
+};
+
+template <class TLines> QStringList SplitLineCells(const TLines& ALines, int ALine, bool ACsv) {
+    QStringList cells;
+    qsizetype pos = 0;
+    QString cell;
+    while (ALines.NextCell(ALine, pos, ACsv, cell))
+        cells << cell;
+    return cells;
+}
+
+template <class TLines> QString FirstCell(const TLines& ALines, int ALine, bool ACsv) {
+    qsizetype pos = 0;
+    QString cell;
+    return ALines.NextCell(ALine, pos, ACsv, cell) ? cell : QString();
+}
+
 // True when two options that the import would append share a name, letter case aside: such a
 // table must be read whole, for the later column overwrites the option the earlier one made.
-bool NewNamesRepeat(const TLumoModel& AModel, const QStringList& ALines, bool ATransposed,
-                    bool ACsv) {
+template <class TLines>
+bool NewNamesRepeat(const TLumoModel& AModel, const TLines& ALines, bool ATransposed, bool ACsv) {
     QHash<QString, bool> own;
     for (int k = 0; k < AModel.OptCount(); ++k)
         own.insert(AModel.Options().Strings(k).toCaseFolded(), true);
@@ -144,26 +256,32 @@ bool NewNamesRepeat(const TLumoModel& AModel, const QStringList& ALines, bool AT
         if (!own.contains(key))
             hashes.push_back(qHash(key));
     };
-    QString cell;
     if (ATransposed) {
-        for (int i = 1; i < ALines.size(); ++i) {
-            qsizetype pos = 0;
-            note(TLumoOptData::NextCell(ALines[i], pos, ACsv, cell) ? cell : QString());
-        }
+        for (int i = 1; i < ALines.Count(); ++i)
+            note(FirstCell(ALines, i, ACsv));
     } else {
-        const QStringList header = TLumoOptData::SplitCells(ALines[0], ACsv);
-        for (int c = 1; c < header.size(); ++c)
-            note(header[c]);
+        // The header's cells one by one: a header of a million names is not kept.
+        qsizetype named = 0;
+        {
+            qsizetype pos = 0;
+            QString cell;
+            for (bool head = true; ALines.NextCell(0, pos, ACsv, cell); head = false)
+                if (!head) {
+                    note(cell);
+                    ++named;
+                }
+        }
         // Columns beyond the header's have no name.
-        qsizetype columns = header.size() - 1;
-        for (int i = 1; i < ALines.size(); ++i) {
+        qsizetype columns = named;
+        QString cell;
+        for (int i = 1; i < ALines.Count(); ++i) {
             qsizetype pos = 0;
             qsizetype cells = 0;
-            while (TLumoOptData::NextCell(ALines[i], pos, ACsv, cell))
+            while (ALines.NextCell(i, pos, ACsv, cell))
                 ++cells;
             columns = std::max(columns, cells - 1);
         }
-        for (qsizetype c = std::max<qsizetype>(header.size() - 1, 0); c < columns; ++c)
+        for (qsizetype c = named; c < columns; ++c)
             note(QString());
     }
     std::sort(hashes.begin(), hashes.end());
@@ -182,23 +300,18 @@ void PassPart(TLumoModel& AModel, TLumoOptData& APart, bool ASaveAll, int AOwn,
         AModel.DeleteOption(k);
 }
 
-} // namespace
-
-QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList& ALines,
-                                     bool ACsv) {
+template <class TLines>
+QStringList UnmatchedIn(const TLumoModel& AModel, const TLines& ALines, bool ACsv) {
     QStringList names;
-    if (ALines.isEmpty())
+    if (ALines.Count() == 0)
         return names;
     if (AModel.Settings().OptTranspose()) {
-        names = TLumoOptData::SplitCells(ALines[0], ACsv);
+        names = SplitLineCells(ALines, 0, ACsv);
         if (!names.isEmpty())
             names.removeFirst();
     } else {
-        QString cell;
-        for (int i = 1; i < ALines.size(); ++i) {
-            qsizetype pos = 0;
-            names << (TLumoOptData::NextCell(ALines[i], pos, ACsv, cell) ? cell : QString());
-        }
+        for (int i = 1; i < ALines.Count(); ++i)
+            names << FirstCell(ALines, i, ACsv);
     }
     const QString prefix = QStringLiteral(". ");
     QStringList unmatched;
@@ -212,34 +325,26 @@ QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList
     return unmatched;
 }
 
-void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk) {
-    AModel.Evaluation();
-    const int chunk = std::max(AChunk, 1);
-    const int count = AModel.OptCount();
-    AOut.AddOptions(AModel, 0, std::min(chunk, count), false);
-    for (int from = chunk; from < count; from += chunk)
-        AOut.AddOptions(AModel, from, std::min(from + chunk, count), false);
-}
-
-void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
-                          const TOptionStreamSettings& ASettings, TOptionOutput& AOut) {
+template <class TLines>
+void StreamTable(TLumoModel& AModel, const TLines& ALines, const TOptionStreamSettings& ASettings,
+                 TOptionOutput& AOut, const std::function<QStringList()>& AWholeLines) {
     const bool csv = ASettings.Csv;
     const bool transposed = AModel.Settings().OptTranspose();
     const int chunk = std::max(ASettings.Chunk, 1);
-    if (ALines.isEmpty()) {
+    const int lines = ALines.Count();
+    if (lines == 0) {
         EvaluateModelOptions(AModel, AOut, chunk);
         return;
     }
     if (!ASettings.SaveAll && NewNamesRepeat(AModel, ALines, transposed, csv)) {
         TLumoOptData whole;
-        whole.LoadFromLines(ALines, &AModel, csv);
-        whole.SaveToModel(false);
+        whole.LoadFromLines(AWholeLines(), &AModel, csv);
+        whole.SaveToModel(false, false);
         EvaluateModelOptions(AModel, AOut, chunk);
         return;
     }
 
     const int own = AModel.OptCount();
-    const int lines = static_cast<int>(ALines.size());
     auto read = [](TLumoOptData& APart, int ALine, int AFileLine, const QStringList& ACells) {
         try {
             APart.ReadLine(ALine, ACells);
@@ -249,7 +354,7 @@ void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
     };
 
     if (transposed) {
-        const QStringList header = TLumoOptData::SplitCells(ALines[0], csv);
+        const QStringList header = SplitLineCells(ALines, 0, csv);
         for (int first = 1; first < lines; first += chunk) {
             const int last = std::min(first + chunk, lines);
             TLumoOptData part;
@@ -257,7 +362,7 @@ void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
             part.SetOptionBase(first - 1);
             part.ReadLine(0, header);
             for (int i = first; i < last; ++i)
-                read(part, i - first + 1, i, TLumoOptData::SplitCells(ALines[i], csv));
+                read(part, i - first + 1, i, SplitLineCells(ALines, i, csv));
             PassPart(AModel, part, ASettings.SaveAll, own, AOut);
             if (ASettings.Progress)
                 ASettings.Progress(last - 1, lines - 1);
@@ -270,11 +375,16 @@ void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
         QString cell;
         for (int i = 0; i < lines; ++i) {
             hasHead[static_cast<size_t>(i)] =
-                TLumoOptData::NextCell(ALines[i], pos[static_cast<size_t>(i)], csv, cell);
+                ALines.NextCell(i, pos[static_cast<size_t>(i)], csv, cell);
             heads << (hasHead[static_cast<size_t>(i)] ? cell : QString());
         }
-        const qsizetype total =
-            std::max<qsizetype>(TLumoOptData::SplitCells(ALines[0], csv).size() - 1, 0);
+        qsizetype total = 0;
+        {
+            qsizetype at = 0;
+            while (ALines.NextCell(0, at, csv, cell))
+                ++total;
+            total = std::max<qsizetype>(total - 1, 1);
+        }
         for (int base = 0;; base += chunk) {
             TLumoOptData part;
             part.BeginRead(&AModel);
@@ -285,8 +395,7 @@ void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
                 if (hasHead[static_cast<size_t>(i)]) {
                     cells << heads[i];
                     for (int k = 0; k < chunk; ++k) {
-                        if (!TLumoOptData::NextCell(ALines[i], pos[static_cast<size_t>(i)], csv,
-                                                    cell))
+                        if (!ALines.NextCell(i, pos[static_cast<size_t>(i)], csv, cell))
                             break;
                         cells << cell;
                         any = true;
@@ -298,11 +407,45 @@ void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
                 break;
             PassPart(AModel, part, ASettings.SaveAll, own, AOut);
             if (ASettings.Progress)
-                ASettings.Progress(base + part.OptCount(), std::max<qsizetype>(total, 1));
+                ASettings.Progress(base + part.OptCount(), total);
         }
     }
     AModel.EvaluationRange(0, own);
     AOut.AddOptions(AModel, 0, own, true);
+}
+
+} // namespace
+
+QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList& ALines,
+                                     bool ACsv) {
+    return UnmatchedIn(AModel, TTextLines(ALines), ACsv);
+}
+
+QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable,
+                                     bool ACsv) {
+    return UnmatchedIn(AModel, TByteLines(ATable), ACsv);
+}
+
+void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk) {
+    AModel.Evaluation();
+    const int chunk = std::max(AChunk, 1);
+    const int count = AModel.OptCount();
+    AOut.AddOptions(AModel, 0, std::min(chunk, count), false);
+    for (int from = chunk; from < count; from += chunk)
+        AOut.AddOptions(AModel, from, std::min(from + chunk, count), false);
+}
+
+void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
+                          const TOptionStreamSettings& ASettings, TOptionOutput& AOut) {
+    StreamTable(AModel, TTextLines(ALines), ASettings, AOut, [&ALines] { return ALines; });
+}
+
+void EvaluateOptionStream(TLumoModel& AModel, const QByteArray& ATable,
+                          const TOptionStreamSettings& ASettings, TOptionOutput& AOut) {
+    StreamTable(AModel, TByteLines(ATable), ASettings, AOut, [&ATable] {
+        QByteArray copy = ATable;
+        return DecodeTableLines(copy);
+    });
 }
 
 } // namespace lumo

@@ -35,16 +35,19 @@ public:
 
 private:
     QString Cell(const QString& AText) const;
-    void Append(QByteArray& AInto, const QString& AText) const;
+    QByteArray Encoded(const QString& AText) const;
+    static void Drain(std::vector<QByteArray>& APieces,
+                      const std::function<void(const QByteArray&)>& ASink);
 
     bool FCsv;
     TTextEncoding FEncoding;
     QString FLineEnd;
     bool FStarted = false;
     bool FTransposed = false;
-    QStringList FHeaders;           // row headers (by rows) or the header line's cells
-    std::vector<QByteArray> FBack;  // per grid row, or one block of lines when transposed
-    std::vector<QByteArray> FFront; // the same for the model's own options
+    QStringList FHeaders; // row headers (by rows) or the header line's cells
+    // Encoded pieces per grid row, or one list of blocks of lines when transposed.
+    std::vector<std::vector<QByteArray>> FBack;
+    std::vector<std::vector<QByteArray>> FFront; // the same for the model's own options
 };
 
 /// How a streamed evaluation reads its table.
@@ -64,6 +67,8 @@ QStringList DecodeTableLines(QByteArray& ABytes);
 /// that the import would match to no attribute of the model.
 QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList& ALines,
                                      bool ACsv);
+/// The same for the bytes of a table file (see DecodeTableLines).
+QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable, bool ACsv);
 
 /// Reads the option table ALines in parts of ASettings.Chunk options; each part is written into
 /// AModel as TLumoOptData::SaveToModel writes it, evaluated and given to AOut, then the options
@@ -71,6 +76,10 @@ QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList
 /// given last, as the front part. A table in which new option names repeat (letter case aside)
 /// is read whole instead, exactly as the import reads it. Errors are those of the import.
 void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
+                          const TOptionStreamSettings& ASettings, TOptionOutput& AOut);
+/// The same for the bytes of a table file, decoded as DecodeTableLines decodes them but a cell
+/// at a time, so that the table is held once, as its bytes.
+void EvaluateOptionStream(TLumoModel& AModel, const QByteArray& ATable,
                           const TOptionStreamSettings& ASettings, TOptionOutput& AOut);
 
 /// Evaluates all of the model's options and gives them to AOut in parts of AChunk options.

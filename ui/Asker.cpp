@@ -23,6 +23,14 @@ TFileChoice RunFileDialog(QWidget* AParent, const TFileDialogSpec& ASpec, bool A
     dlg.setFileMode(ASave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The overwrite question is the program's own, asked after the dialog.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Qt's own dialog, so that its captions can be Slovenian.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Mapa:"));
+    dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Ime datoteke:"));
+    dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Vrsta datoteke:"));
+    dlg.setLabelText(QFileDialog::Accept,
+                     ASave ? QStringLiteral("&Shrani") : QStringLiteral("&Odpri"));
+    dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Prekliči"));
     const QStringList filters = QtNameFilters(ASpec.Filter);
     dlg.setNameFilters(filters);
     if (!ASpec.DefaultExt.isEmpty())

@@ -235,6 +235,11 @@ TModelForm::~TModelForm() {
              std::initializer_list<QWidget*>{FModTreeView, FAtrNameEdit, FAtrFncEdit, FAtrDescEdit,
                                              FAtrScaleEdit, FFncDescEdit})
             frame->UnRegisterModelControl(w);
+    // The controls outlive this object's members while QWidget deletes them: nothing they
+    // emit may reach the window any more.
+    const auto children = findChildren<QObject*>();
+    for (QObject* child : children)
+        child->disconnect(this);
     // The nodes refer to the model's attributes: they go first.
     FUpdating = true;
     FModTreeView->clear();
@@ -523,6 +528,8 @@ void TModelForm::Command(void (TModelForm::*AHandler)()) {
 }
 
 void TModelForm::Changed() {
+    // The attribute lists must not keep attributes a structural change has freed.
+    RebuildLists();
     FModel->Modify();
     SaveModUndo();
     UpdateForm();
@@ -661,12 +668,12 @@ void TModelForm::UpdateForm() {
                       .arg(stat.Scales)
                       .arg(stat.Functions)
                       .arg(stat.Options);
-    UpdateModelPage();
+    UpdateModelPage(stat);
     FModTreeView->viewport()->update();
     Q_EMIT StateChanged();
 }
 
-void TModelForm::UpdateModelPage() {
+void TModelForm::UpdateModelPage(const TLumoModelStatistics& AStat) {
     const bool prot = IsProtected();
     TLumoAttribute* a = SelectedAttribute();
     const bool sel = a != nullptr;
@@ -681,7 +688,7 @@ void TModelForm::UpdateModelPage() {
         Action(QLatin1String(name))->setEnabled(on);
     };
     enable("ModAddItem", sel && !prot);
-    enable("ModDelItem", sel && FModel->Statistics().Attributes >= 2 && !prot);
+    enable("ModDelItem", sel && AStat.Attributes >= 2 && !prot);
     enable("ModCutItem", sel && frame != nullptr && a != FModel->First() && !prot);
     enable("ModCopyItem", sel && frame != nullptr);
     enable("ModPasteItem", sel && frame != nullptr && frame->SubtreeClip() != nullptr && !prot);
@@ -938,6 +945,7 @@ void TModelForm::ModDupBtnClick() {
     TLumoAttribute* dup = clone.get();
     FModel->Root()->AddAttribute(clone.release());
     QTreeWidgetItem* node = AddSubtreeNodes(dup, nullptr);
+    RebuildLists();
     FModel->Modify();
     ReselectNode(node);
     SaveModUndo();

@@ -29,6 +29,7 @@ class QTreeWidgetItem;
 namespace lumo {
 class TLumoFunction;
 class TLumoModel;
+struct TLumoModelStatistics;
 } // namespace lumo
 
 namespace lumo::ui {
@@ -186,7 +187,7 @@ private:
     void Command(void (TModelForm::*AHandler)());
     /// Modify, SaveModUndo and UpdateForm: the end of every recorded change.
     void Changed();
-    void UpdateModelPage();
+    void UpdateModelPage(const TLumoModelStatistics& AStat);
     void UpdateScaleList(TLumoAttribute* AAtt);
     bool IsProtected() const;
     bool ConfirmReverse(TLumoAttribute* AAtt);

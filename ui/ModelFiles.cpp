@@ -1,5 +1,7 @@
 #include "ui/ModelFiles.h"
 
+#include "ui/CoreModelFiles.h"
+
 #include "model/LumoAttribute.h"
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
@@ -9,7 +11,7 @@ namespace lumo::ui {
 namespace {
 
 std::unique_ptr<TModelFiles>& CurrentFiles() {
-    static std::unique_ptr<TModelFiles> files = std::make_unique<TMissingModelFiles>();
+    static std::unique_ptr<TModelFiles> files = std::make_unique<TCoreModelFiles>();
     return files;
 }
 
@@ -25,7 +27,7 @@ TModelFiles& ModelFiles() {
 
 std::unique_ptr<TModelFiles> SetModelFiles(std::unique_ptr<TModelFiles> AFiles) {
     if (!AFiles)
-        AFiles = std::make_unique<TMissingModelFiles>();
+        AFiles = std::make_unique<TCoreModelFiles>();
     std::swap(CurrentFiles(), AFiles);
     return AFiles;
 }

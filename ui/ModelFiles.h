@@ -79,9 +79,9 @@ public:
     void LoadFunction(TLumoModel&, TLumoFunction&, const QString&, int&, int&) override;
 };
 
-/// The file layer in use.
+/// The file layer in use (the core's, TCoreModelFiles, unless replaced).
 TModelFiles& ModelFiles();
-/// Installs AFiles and returns the one it replaces (null puts TMissingModelFiles back).
+/// Installs AFiles and returns the one it replaces (null puts the core's file layer back).
 std::unique_ptr<TModelFiles> SetModelFiles(std::unique_ptr<TModelFiles> AFiles);
 
 } // namespace lumo::ui

@@ -1,10 +1,12 @@
 // The desktop program LUMO.
 
+#include "ui/FAbout.h"
 #include "ui/FMain.h"
 
 #include "model/LumoObject.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
     {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("LUMO"));
+        QApplication::setWindowIcon(QIcon(lumo::ui::ProgramPicture(64)));
         lumo::ui::TMainForm mainForm;
         mainForm.SetLoadFiles(QApplication::arguments().mid(1));
         mainForm.show();

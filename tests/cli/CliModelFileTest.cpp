@@ -139,7 +139,6 @@ TEST(CliConvert, FormatsAndFailures) {
         {{"convert", Example, dir.filePath("out.txt")}, 2, "cannot tell the format"},
         {{"convert", Example, out, "--to", "docx"}, 2, "unknown format \"docx\""},
         {{"convert", Example}, 2, "OUT"},
-        {{"convert", Example, dir.filePath("out.xml")}, 1, "not available"},
         {{"convert", broken, out}, 1, "Error reading XML around line 6"},
     };
     for (const TCase& c : cases) {
@@ -150,8 +149,27 @@ TEST(CliConvert, FormatsAndFailures) {
     }
     // Nothing was written over the existing file, and nothing else was left behind.
     EXPECT_EQ(ReadAll(out), "old content");
-    EXPECT_FALSE(QFile::exists(dir.filePath("out.xml")));
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
+}
+
+TEST(CliConvert, WritesEveryFormatAndReadsTheModelFormats) {
+    QTemporaryDir dir;
+    for (const char* ext : {"xml", "lif", "js", "gml", "tab"}) {
+        const QString out = dir.filePath(QStringLiteral("avto.") + QString::fromLatin1(ext));
+        const CliResult r = RunCli({"convert", Example, out});
+        EXPECT_EQ(r.ExitCode, 0) << ext << ": " << r.Err.toStdString();
+        EXPECT_FALSE(ReadAll(out).isEmpty()) << ext;
+    }
+    // The sibling tool's and the legacy format read back, by extension in any letter case.
+    QFile::copy(dir.filePath("avto.lif"), dir.filePath("AVTO.LIF"));
+    for (const char* name : {"avto.xml", "AVTO.LIF"}) {
+        const CliResult r = RunCli({"info", dir.filePath(QString::fromLatin1(name))});
+        EXPECT_EQ(r.ExitCode, 0) << name << ": " << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.contains(QStringLiteral("\nAVTO\t*\t"))) << name;
+    }
+    const CliResult tab = RunCli({"convert", Example, "-", "--to", "tab"});
+    EXPECT_EQ(tab.ExitCode, 0);
+    EXPECT_TRUE(tab.Out.startsWith("AVTO\t*\t")) << tab.Out.left(40).toStdString();
 }
 
 TEST(CliRecompute, UpdatesFunctionsEvaluatesAndSaves) {

@@ -579,3 +579,17 @@ TEST(LumoGenerator, OneChangeSearchTriesOnlyValuesBeyondTheCurrentOnes) {
     for (const TLumoDataSet& map : found)
         EXPECT_EQ(map.at(s.b0), (intarray{2}));
 }
+
+// A function whose table was built for other inputs than the attribute has now is no function
+// for the engines: the generator refuses it and the evaluator gives no value.
+TEST(LumoGenerator, AStaleFunctionTableCountsAsUndefined) {
+    SumModel s;
+    Att(s.g, QStringLiteral("B2"), 2);
+    EXPECT_EQ(ErrorOf([&] { TLumoGenerator g(s.g); }),
+              "TLumoGenerator: Attribute hierarchy contains 1 attribute(s) with undefined "
+              "functions");
+    TLumoEvaluator ev(&s.model);
+    EXPECT_EQ(ev.EvaluateAsInt({1, 1, 1})->at(s.g), -1);
+    EXPECT_TRUE(ev.EvaluateAsSet(intarray{1, 1, 1})->at(s.g).empty());
+    EXPECT_TRUE(ev.EvaluateAsDistr(intarray{1, 1, 1})->at(s.g).empty());
+}

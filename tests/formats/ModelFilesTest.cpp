@@ -103,20 +103,29 @@ TEST_F(ModelFilesIo, LoadsWithWarningsAndSavesBothNativeForms) {
     EXPECT_TRUE(again.Warnings.isEmpty()) << "a saved model holds only what it supports";
 }
 
-TEST_F(ModelFilesIo, FormatsNotYetBuiltSayTheyAreNotAvailable) {
-    EXPECT_TRUE(CanSaveModel(mfLmo));
-    EXPECT_TRUE(CanSaveModel(mfLmo1));
-    TLumoModel m;
-    for (TModelFormat f : {mfXml, mfLif, mfJs, mfGml, mfTab}) {
-        EXPECT_FALSE(CanSaveModel(f));
-        EXPECT_THROW(SaveModel(m, FDir.filePath("x"), f), ELumoError);
+TEST_F(ModelFilesIo, EveryFormatIsWrittenAndTheModelFormatsReadBack) {
+    TLoadedModel example = LoadModel(QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo"));
+    ASSERT_TRUE(example.Warnings.isEmpty());
+    for (TModelFormat f : {mfLmo, mfLmo1, mfXml, mfLif, mfJs, mfGml, mfTab}) {
+        EXPECT_TRUE(CanSaveModel(f));
+        const QString path = FDir.filePath(QStringLiteral("a.") + ModelFormatName(f));
+        SaveModel(*example.Model, path, f);
+        EXPECT_GT(ReadFileBytes(path).size(), 100) << ModelFormatName(f).toStdString();
     }
-    EXPECT_FALSE(QFile::exists(FDir.filePath("x")));
-    const QString xml = Write("a.XML", "<MODEL/>");
-    EXPECT_THROW(LoadModel(xml), ELumoError);
-    const QString lif = Write("a.lif", "");
-    EXPECT_THROW(LoadModel(lif), ELumoError);
+    EXPECT_TRUE(ReadFileBytes(FDir.filePath("a.tab")).startsWith("AVTO\t*\t"));
+    // The readers are chosen by extension: the older native form under its own name reads as
+    // native, the sibling tool's and the legacy files by their readers.
+    for (const char* name : {"a.lmo", "a.lmo1", "a.xml", "a.lif"}) {
+        TLoadedModel read = LoadModel(FDir.filePath(QString::fromLatin1(name)));
+        EXPECT_EQ(read.Model->OptCount(), 6) << name;
+        ASSERT_NE(read.Model->First(), nullptr) << name;
+        EXPECT_EQ(read.Model->First()->Name(), QStringLiteral("AVTO")) << name;
+    }
+    // A broken file is refused by the reader of its extension.
+    const QString xml = Write("b.XML", "<MODEL>");
+    EXPECT_THROW(LoadModel(xml), Exception);
     EXPECT_THROW(LoadModel(FDir.filePath("missing.lmo")), EFileError);
+    EXPECT_THROW(SaveModel(*example.Model, FDir.filePath("no/such/dir.xml"), mfXml), EFileError);
 }
 
 } // namespace

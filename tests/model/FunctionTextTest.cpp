@@ -233,6 +233,13 @@ TEST(FunctionText, FunctionWithoutAttributeDoesNothing) {
     EXPECT_EQ(f.SetAsRuleString("11=1"), -1);
 }
 
+TEST(FunctionText, ReportsOfImportAndPaste) {
+    EXPECT_EQ(FunctionImportMessage(9, 2),
+              QString::fromUtf8("Uvozi funkcijo: uvoženih pravil: 9; od tega sprememb: 2"));
+    EXPECT_EQ(FunctionPasteMessage(0, 0),
+              QString::fromUtf8("Prilepi funkcijo: uvoženih pravil: 0; od tega sprememb: 0"));
+}
+
 // --- Value texts ---
 
 TEST(ValueText, ReadsNumbersAndNamesInTheOrderOfTheForm) {

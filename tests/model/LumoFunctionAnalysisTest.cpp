@@ -270,3 +270,27 @@ TEST(LumoFunctionWeights, FunctionWithoutAttributeHasNoWeights) {
     EXPECT_EQ(report.Count(), 0);
     EXPECT_EQ(FunctionStatusText(f).size(), 2);
 }
+
+TEST(LumoFunctionAnalysis, FunctionScaleReducedToOneValue) {
+    Fixture fx({2, 2}, 2);
+    Enter(fx.f, {0, 0}, 0);
+    Enter(fx.f, {1, 1}, 1);
+    fx.f->SetUseWeights(true);
+    fx.f->UpdateFunction(false);
+    fx.y->DiscreteScale()->DeleteValue(1);
+    fx.f->DeleteFunctionValue(1);
+    // Every rule now holds the only value: fully determined, nothing to report but the inputs
+    // that no longer matter.
+    EXPECT_DOUBLE_EQ(fx.f->Determined(), 1.0);
+    TStrList report;
+    fx.f->FunctionStatusReport(report);
+    EXPECT_EQ(Lines(report), QStringList({"Atribut \"x0\" ne vpliva na funkcijsko vrednost",
+                                          "Atribut \"x1\" ne vpliva na funkcijsko vrednost"}));
+    TStrList boxes;
+    TLumoFunction::ComplexRules(fx.f, 0, boxes, nullptr);
+    EXPECT_EQ(boxes.Count(), 0); // the attribute can no longer have a function
+    fx.f->CalcActualWeights(true);
+    EXPECT_EQ(fx.f->ActualWeights, floatarray({0, 0}));
+    for (int r = 0; r < fx.f->Count(); ++r)
+        EXPECT_EQ(fx.f->WeightVal(r), 0);
+}

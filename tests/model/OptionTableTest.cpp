@@ -317,15 +317,32 @@ TEST(OptionTable, ClipboardTextEndsEveryLine) {
 
 // --- Evaluation in parts ---
 
+// The table in parts, from its lines and from the bytes of its file (UTF-8 with a byte-order mark
+// and CR LF, or the code page): both must give the same.
 QByteArray Stream(TLumoModel& m, const QStringList& lines, bool csv, bool saveAll, int chunk) {
-    TOptionTableWriter w(csv, TTextEncoding::Utf8, "\n");
     TOptionStreamSettings s;
     s.Csv = csv;
     s.SaveAll = saveAll;
     s.Chunk = chunk;
-    EvaluateOptionStream(m, lines, s, w);
     QByteArray out;
-    w.Finish([&](const QByteArray& b) { out += b; });
+    {
+        TOptionTableWriter w(csv, TTextEncoding::Utf8, "\n");
+        EvaluateOptionStream(m, lines, s, w);
+        w.Finish([&](const QByteArray& b) { out += b; });
+    }
+    const int own = m.OptCount();
+    for (const QByteArray& bytes :
+         {QByteArray("\xEF\xBB\xBF") + lines.join("\r\n").toUtf8(), Encode8Bit(lines.join('\n'))}) {
+        // Reading the parts again gives the same: the model's own options were only overwritten.
+        TOptionTableWriter w(csv, TTextEncoding::Utf8, "\n");
+        EvaluateOptionStream(m, bytes, s, w);
+        QByteArray again;
+        w.Finish([&](const QByteArray& b) { again += b; });
+        EXPECT_EQ(again, out);
+        EXPECT_EQ(UnmatchedTableAttributes(m, bytes, csv), UnmatchedTableAttributes(m, lines, csv));
+        if (m.OptCount() != own)
+            break; // read whole: the options were kept
+    }
     return out;
 }
 

@@ -281,7 +281,7 @@ TEST_F(ModelFileCommandsTest, WithoutTheFileLayerSnapshotsAreOffAndFilesReportAn
     form->ModTreeView()->setCurrentItem(form->ModTreeView()->topLevelItem(0));
     form->Action(QStringLiteral("ModAddItem"))->trigger();
     EXPECT_EQ(form->ModUndoCount(), 0);
-    auto previous = SetModelFiles(nullptr);
+    auto previous = SetModelFiles(std::make_unique<TMissingModelFiles>());
     asker->FileChoices = {{true, dir.filePath(QStringLiteral("x.lmo")), 1}};
     Trigger("FileSaveAs");
     EXPECT_EQ(asker->Boxes.size(), 1);

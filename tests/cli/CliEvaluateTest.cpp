@@ -1,0 +1,221 @@
+// lumo-cli evaluate over the example model: tables in and out, streaming against the whole
+// import, JSON, and broken tables.
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The basic attributes of the example (row headers of its basic table).
+QStringList BasicRows() {
+    const CliResult r = RunCli({"evaluate", Example, "--basic", "--no-levels"});
+    QStringList rows;
+    const QStringList lines = r.Out.split(u'\n', Qt::SkipEmptyParts);
+    for (int i = 1; i < lines.size(); ++i)
+        rows << lines[i].section(u'\t', 0, 0);
+    return rows;
+}
+
+// A table of n new options over the basic attributes, values from 1 (every value 1 or 2).
+QByteArray NewOptions(int n, bool transposed, bool csv) {
+    const QStringList rows = BasicRows();
+    const QString sep = csv ? QStringLiteral(",") : QStringLiteral("\t");
+    QStringList lines;
+    auto cell = [&](const QString& s) { return csv ? u'"' + s + u'"' : s; };
+    if (!transposed) {
+        QStringList header{cell(QString())};
+        for (int k = 0; k < n; ++k)
+            header << cell(QStringLiteral("Nova %1").arg(k));
+        lines << header.join(sep);
+        for (int i = 0; i < rows.size(); ++i) {
+            QStringList line{cell(rows[i])};
+            for (int k = 0; k < n; ++k)
+                line << cell(QString::number(1 + (k + i) % 2));
+            lines << line.join(sep);
+        }
+    } else {
+        QStringList header{cell(QString())};
+        for (const QString& r : rows)
+            header << cell(r);
+        lines << header.join(sep);
+        for (int k = 0; k < n; ++k) {
+            QStringList line{cell(QStringLiteral("Nova %1").arg(k))};
+            for (int i = 0; i < rows.size(); ++i)
+                line << cell(QString::number(1 + (k + i) % 2));
+            lines << line.join(sep);
+        }
+    }
+    return lines.join(u'\n').toUtf8() + '\n';
+}
+
+TEST(CliEvaluate, WritesTheEvaluatedTable) {
+    const CliResult r = RunCli({"evaluate", Example});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Err, "");
+    EXPECT_FALSE(r.Out.contains(u'\r'));
+    const QStringList lines = r.Out.split(u'\n');
+    ASSERT_EQ(lines.size(), 1 + 14 + 1);
+    EXPECT_EQ(lines[0].count(u'\t'), 6); // six options
+    EXPECT_TRUE(lines[1].startsWith("AVTO\t"));
+    EXPECT_TRUE(lines[2].startsWith(". CENA\t"));
+    // The model's own table read back changes nothing.
+    QTemporaryDir dir;
+    WriteAll(dir.filePath("own.tab"), r.Out.toUtf8());
+    const CliResult again = RunCli({"evaluate", Example, "--options", dir.filePath("own.tab")});
+    EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
+    EXPECT_EQ(again.Out, r.Out);
+}
+
+TEST(CliEvaluate, StreamedTablesGiveWhatTheWholeImportGives) {
+    QTemporaryDir dir;
+    for (bool transposed : {false, true})
+        for (bool csv : {false, true}) {
+            SCOPED_TRACE(testing::Message() << transposed << csv);
+            const QString table = dir.filePath("t.txt");
+            WriteAll(table, NewOptions(5000, transposed, csv));
+            QStringList args = {"evaluate", Example, "--options", table, "--values", "one"};
+            if (transposed)
+                args << "--transpose";
+            if (csv)
+                args << "--csv";
+            const CliResult streamed = RunCli(args);
+            ASSERT_EQ(streamed.ExitCode, 0) << streamed.Err.toStdString();
+            const QString saved = dir.filePath("saved.lmo");
+            const CliResult whole = RunCli(args + QStringList{"--save", saved});
+            ASSERT_EQ(whole.ExitCode, 0) << whole.Err.toStdString();
+            EXPECT_EQ(streamed.Out, whole.Out);
+            // 6 + 5000 options, each a line or a column.
+            const QStringList lines = streamed.Out.split(u'\n', Qt::SkipEmptyParts);
+            EXPECT_EQ(transposed ? lines.size() - 1 : lines[0].count(csv ? u',' : u'\t'), 5006);
+            // The saved model holds them all.
+            QStringList plain = {"evaluate", saved, "--values", "one"};
+            if (transposed)
+                plain << "--transpose";
+            if (csv)
+                plain << "--csv";
+            EXPECT_EQ(RunCli(plain).Out, whole.Out);
+        }
+}
+
+TEST(CliEvaluate, ReplaceAppendsOptionsOfExistingNames) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.tab");
+    WriteAll(table, "\tmestni\nNAKUP\t1\n");
+    const CliResult over = RunCli({"evaluate", Example, "--options", table, "--basic"});
+    ASSERT_EQ(over.ExitCode, 0) << over.Err.toStdString();
+    EXPECT_EQ(over.Out.section(u'\n', 0, 0).count(u'\t'), 6);
+    const CliResult added =
+        RunCli({"evaluate", Example, "--options", table, "--basic", "--replace"});
+    ASSERT_EQ(added.ExitCode, 0) << added.Err.toStdString();
+    EXPECT_TRUE(added.Out.section(u'\n', 0, 0).endsWith("\tmestni"));
+}
+
+TEST(CliEvaluate, WritesJson) {
+    const CliResult r = RunCli({"evaluate", Example, "--json", "--basic"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonDocument doc = QJsonDocument::fromJson(r.Out.toUtf8());
+    ASSERT_TRUE(doc.isObject()) << r.Out.toStdString();
+    const QJsonObject root = doc.object();
+    EXPECT_EQ(root["model"].toString(), RunCli({"info", Example}).Out.section(u'\n', 0, 0));
+    const QJsonArray atts = root["attributes"].toArray();
+    EXPECT_TRUE(atts.contains(QJsonValue("AVTO/CENA/NAKUP")));
+    const QJsonArray options = root["options"].toArray();
+    ASSERT_EQ(options.size(), 6);
+    const QJsonObject first = options[0].toObject();
+    EXPECT_EQ(first["name"].toString(), "Mestni");
+    EXPECT_EQ(first["values"].toObject().size(), atts.size());
+    EXPECT_TRUE(first["values"].toObject()["AVTO/CENA/NAKUP"].isArray());
+}
+
+TEST(CliEvaluate, FileOutputIsInTheCodePageWithCrLf) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.csv");
+    const CliResult r =
+        RunCli({"evaluate", Example, "--csv", "--values", "text", "--transpose", "-o", out});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, "");
+    const QByteArray bytes = ReadAll(out);
+    EXPECT_TRUE(bytes.startsWith("\"\",\"AVTO\",")) << bytes.left(40).toStdString();
+    EXPECT_TRUE(bytes.contains("\"Dru\x9eina\"") || bytes.contains("\"DRU\x8eINA\""));
+    EXPECT_TRUE(bytes.contains("\r\n"));
+}
+
+TEST(CliEvaluate, BrokenTablesFailWithTheLineAndWriteNothing) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.tab");
+    WriteAll(out, "old");
+    struct Case {
+        QByteArray table;
+        QString message;
+    } cases[] = {
+        {"\tA\tB\nNAKUP\t1\t2\nVZDR\t1\t9\n",
+         "Error reading options around line 3: Napaka pri branju podatkov: [Atribut 1, "
+         "Varianta 1] Vrednost \"9\""},
+        {"\tA\nNAKUP\tnič\n", "Error reading options around line 2: Napaka pri branju "
+                              "podatkov: [Atribut 0, Varianta 0] Vrednost \"nič\""},
+        {"\tA\nNAKUP\t12\n", "around line 2"},
+        {"", "is empty"},
+        {"\n\n", "is empty"},
+        {"\tA\nNAKUP\t\xff\xfe\n", "around line 2"},
+    };
+    for (const Case& c : cases) {
+        const QString table = dir.filePath("t.tab");
+        WriteAll(table, c.table);
+        for (bool save : {false, true}) {
+            QStringList args = {"evaluate", Example, "--options", table, "-o", out};
+            if (save)
+                args << "--save" << dir.filePath("saved.lmo");
+            const CliResult r = RunCli(args);
+            EXPECT_EQ(r.ExitCode, 1) << c.table.toStdString();
+            EXPECT_TRUE(r.Err.contains(c.message)) << r.Err.toStdString();
+            EXPECT_EQ(ReadAll(out), "old");
+            EXPECT_FALSE(QFile::exists(dir.filePath("saved.lmo")));
+        }
+    }
+    EXPECT_EQ(RunCli({"evaluate", Example, "--options", dir.filePath("none.tab")}).ExitCode, 1);
+    EXPECT_EQ(RunCli({"evaluate", Example, "--values", "two"}).ExitCode, 2);
+    EXPECT_EQ(RunCli({"evaluate", Example, "--all", "--basic"}).ExitCode, 2);
+}
+
+TEST(CliEvaluate, UnknownAttributesAreNamedButDoNotFail) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.tab");
+    WriteAll(table, "\tA\nNAKUP\t1\nNEZNAN\t1\n");
+    const CliResult r = RunCli({"evaluate", Example, "--options", table});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_TRUE(r.Err.contains("NEZNAN")) << r.Err.toStdString();
+}
+
+TEST(CliEvaluate, QuotesInCsvCellsAreDoubled) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.csv");
+    WriteAll(table, "\"\",\"NAKUP\"\n\"Ime \"\"z\"\" narekovaji, in vejico\",\"2\"\n");
+    const CliResult r =
+        RunCli({"evaluate", Example, "--options", table, "--csv", "--transpose", "--basic"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains("\n\"Ime \"\"z\"\" narekovaji, in vejico\",\"2\","))
+        << r.Out.toStdString();
+}
+
+} // namespace
