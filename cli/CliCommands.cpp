@@ -14,10 +14,6 @@ struct PendingCommand {
 // Commands whose machinery has not been built into this program yet: they are listed so that
 // scripts see the whole interface, and answer with a usage status.
 const PendingCommand kPendingCommands[] = {
-    {"report", "Write the model report as text, tab data or HTML"},
-    {"plusminus", "Plus/minus-1 analysis of an option"},
-    {"explain", "Selective explanation of an option"},
-    {"compare", "Comparison of options"},
     {"generate", "Search for the smallest changes of an option that reach another value"},
 };
 
@@ -41,6 +37,10 @@ void RegisterCommands(CLI::App& app, int& status) {
     RegisterRecompute(app, status);
     RegisterEvaluate(app, status);
     RegisterFunction(app, status);
+    RegisterReport(app, status);
+    RegisterPlusMinus(app, status);
+    RegisterExplain(app, status);
+    RegisterCompare(app, status);
     for (const PendingCommand& command : kPendingCommands)
         RegisterPending(app, status, command);
     RegisterDistribution(app, status);

@@ -14,6 +14,10 @@ void RegisterConvert(CLI::App& app, int& status);
 void RegisterRecompute(CLI::App& app, int& status);
 void RegisterEvaluate(CLI::App& app, int& status);
 void RegisterFunction(CLI::App& app, int& status);
+void RegisterReport(CLI::App& app, int& status);
+void RegisterPlusMinus(CLI::App& app, int& status);
+void RegisterExplain(CLI::App& app, int& status);
+void RegisterCompare(CLI::App& app, int& status);
 void RegisterDistribution(CLI::App& app, int& status);
 
 } // namespace lumo::cli

@@ -20,10 +20,10 @@ bool Valid(const TRuleTable& T, int i) {
 // The interval of a rule seen on an ascending function scale: on a descending scale the bounds
 // are negated and exchanged, so that "better" is always "larger" for both bounds.
 int PrefLow(const TRuleTable& T, int i) {
-    return T.ValueDir == TDirection::Descending ? -T.High[i] : T.Low[i];
+    return T.ValueDir == TScaleDirection::Descending ? -T.High[i] : T.Low[i];
 }
 int PrefHigh(const TRuleTable& T, int i) {
-    return T.ValueDir == TDirection::Descending ? -T.Low[i] : T.High[i];
+    return T.ValueDir == TScaleDirection::Descending ? -T.Low[i] : T.High[i];
 }
 
 using Bound = std::int16_t;
@@ -38,13 +38,13 @@ template <class Op>
 void SweepProductOrder(const TRuleTable& T, std::vector<Bound>& M, bool AUp, Op op) {
     const int n = T.Count();
     for (int a = 0; a < T.ArgCount(); ++a) {
-        if (T.ArgDirs[a] == TDirection::Unordered || T.Sizes[a] < 2)
+        if (T.ArgDirs[a] == TScaleDirection::Unordered || T.Sizes[a] < 2)
             continue;
         const int st = T.Strides[a];
         const int s = T.Sizes[a];
         // Values flow from worse to better rules (AUp) or from better to worse; on an ascending
         // argument "better" is the higher index.
-        const bool increasing = (T.ArgDirs[a] == TDirection::Ascending) == AUp;
+        const bool increasing = (T.ArgDirs[a] == TScaleDirection::Ascending) == AUp;
         if (increasing) {
             for (int idx = 0; idx < n; ++idx)
                 if ((idx / st) % s > 0)
@@ -101,9 +101,9 @@ TRel CompareRule(const TRuleTable& T, int i, int j) {
         const int vj = T.ArgVal(a, j);
         if (vi == vj)
             continue;
-        if (T.ArgDirs[a] == TDirection::Unordered)
+        if (T.ArgDirs[a] == TScaleDirection::Unordered)
             return TRel::Incomparable;
-        const bool iBetter = T.ArgDirs[a] == TDirection::Ascending ? vi > vj : vi < vj;
+        const bool iBetter = T.ArgDirs[a] == TScaleDirection::Ascending ? vi > vj : vi < vj;
         (iBetter ? better : worse) = true;
         if (better && worse)
             return TRel::Incomparable;
@@ -130,7 +130,7 @@ TRel CompareRuleValue(const TRuleTable& T, int i, int j) {
 }
 
 bool RuleIsConsistentWith(const TRuleTable& T, int i, int j) {
-    if (!Valid(T, i) || !Valid(T, j) || T.ValueDir == TDirection::Unordered)
+    if (!Valid(T, i) || !Valid(T, j) || T.ValueDir == TScaleDirection::Unordered)
         return true;
     switch (CompareRule(T, j, i)) {
     case TRel::Greater: // rule j dominates rule i
@@ -143,7 +143,7 @@ bool RuleIsConsistentWith(const TRuleTable& T, int i, int j) {
 }
 
 bool RuleIsConsistent(const TRuleTable& T, int i) {
-    if (!Valid(T, i) || T.ValueDir == TDirection::Unordered)
+    if (!Valid(T, i) || T.ValueDir == TScaleDirection::Unordered)
         return true;
     for (int j = 0; j < T.Count(); ++j)
         if (T.IsEntered(j) && !RuleIsConsistentWith(T, i, j))
@@ -153,7 +153,7 @@ bool RuleIsConsistent(const TRuleTable& T, int i) {
 
 intarray RuleInconsistentWith(const TRuleTable& T, int i) {
     intarray result;
-    if (!Valid(T, i) || T.ValueDir == TDirection::Unordered)
+    if (!Valid(T, i) || T.ValueDir == TScaleDirection::Unordered)
         return result;
     for (int j = 0; j < T.Count(); ++j)
         if (j != i && T.IsEntered(j) && !RuleIsConsistentWith(T, i, j))
@@ -162,7 +162,7 @@ intarray RuleInconsistentWith(const TRuleTable& T, int i) {
 }
 
 bool IsConsistent(const TRuleTable& T) {
-    if (T.ValueDir == TDirection::Unordered)
+    if (T.ValueDir == TScaleDirection::Unordered)
         return true;
     // Every violating pair shows at its dominating rule, so the bounds from below suffice.
     std::vector<Bound> ML, MH;
@@ -176,7 +176,7 @@ bool IsConsistent(const TRuleTable& T) {
 std::vector<bool> ConsistentRules(const TRuleTable& T) {
     const int n = T.Count();
     std::vector<bool> ok(n, true);
-    if (T.ValueDir == TDirection::Unordered)
+    if (T.ValueDir == TScaleDirection::Unordered)
         return ok;
     std::vector<Bound> BL, BH, AL, AH;
     BoundsFromBelow(T, BL, BH);
@@ -190,7 +190,7 @@ std::vector<bool> ConsistentRules(const TRuleTable& T) {
 }
 
 int CountInconsistentRules(const TRuleTable& T) {
-    if (T.ValueDir == TDirection::Unordered)
+    if (T.ValueDir == TScaleDirection::Unordered)
         return 0;
     const std::vector<bool> ok = ConsistentRules(T);
     int count = 0;
@@ -485,11 +485,11 @@ bool IsActuallyMonotone(const TRuleTable& T) {
         if (trend == TTrend::None)
             return false;
         actual.ArgDirs[a] =
-            trend == TTrend::Descending ? TDirection::Descending : TDirection::Ascending;
+            trend == TTrend::Descending ? TScaleDirection::Descending : TScaleDirection::Ascending;
     }
     // Under the actual orders a dominating rule's interval must be at least the other's in both
     // bounds: the consistency condition on an ascending function scale.
-    actual.ValueDir = TDirection::Ascending;
+    actual.ValueDir = TScaleDirection::Ascending;
     return IsConsistent(actual);
 }
 

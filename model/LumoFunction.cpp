@@ -230,8 +230,8 @@ QString TLumoFunction::RuleString(int ARule) const {
 TRuleTable TLumoFunction::RuleTable() const {
     auto direction = [](const TLumoScale* scale) {
         if (scale == nullptr || !scale->IsOrdered())
-            return TDirection::Unordered;
-        return scale->IsReverse() ? TDirection::Descending : TDirection::Ascending;
+            return TScaleDirection::Unordered;
+        return scale->IsReverse() ? TScaleDirection::Descending : TScaleDirection::Ascending;
     };
     TRuleTable t;
     t.Sizes = FArgSizes;

@@ -3,6 +3,7 @@
 // selection, the per-model settings, the modified and needs-evaluation flags, lookups, joining
 // and statistics.
 
+#include "base/FontStyles.h"
 #include "base/Lists.h"
 #include "base/Utils.h"
 #include "model/LumoAttribute.h"
@@ -19,11 +20,6 @@ enum TOptDataType { odtZero = 0, odtOne = 1, odtText = 2 };
 /// How value intervals are written in exported functions.
 enum TFncFormatType { fftTab = 0, fftCol = 1, fftSgn = 2 };
 
-/// Font style set: combination of fsBold, fsItalic, fsUnderline.
-using TFontStyles = unsigned;
-inline constexpr TFontStyles fsBold = 1;
-inline constexpr TFontStyles fsItalic = 2;
-inline constexpr TFontStyles fsUnderline = 4;
 /// "B", "I", "U" in that order for the styles held.
 QString FontStyleToText(TFontStyles AStyle);
 /// Takes the letters B, I, U in either case and ignores other characters.

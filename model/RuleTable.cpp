@@ -26,7 +26,7 @@ long long TRuleTable::RuleCountOf(const intarray& ASizes) {
 }
 
 TRuleTableData::TRuleTableData(intarray ASizes, int AValueCount)
-    : Sizes(std::move(ASizes)), ArgDirs(Sizes.size(), TDirection::Ascending),
+    : Sizes(std::move(ASizes)), ArgDirs(Sizes.size(), TScaleDirection::Ascending),
       ValueCount(AValueCount) {
     const auto n = static_cast<size_t>(TRuleTable::RuleCountOf(Sizes));
     Low.assign(n, 0);

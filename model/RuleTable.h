@@ -14,15 +14,15 @@
 namespace lumo {
 
 /// Preference direction of a scale: higher index better, lower index better, or unordered.
-enum class TDirection : int { Unordered = 0, Ascending = 1, Descending = -1 };
+enum class TScaleDirection : int { Unordered = 0, Ascending = 1, Descending = -1 };
 
 /// A read-only view of a complete rule table; the value arrays belong to the caller.
 struct TRuleTable {
     intarray Sizes;   ///< Scale size of each argument.
     intarray Strides; ///< Index distance of one step in each argument.
-    std::vector<TDirection> ArgDirs;
+    std::vector<TScaleDirection> ArgDirs;
     int ValueCount = 0; ///< Size of the function's own scale.
-    TDirection ValueDir = TDirection::Ascending;
+    TScaleDirection ValueDir = TScaleDirection::Ascending;
     std::span<const int> Low;
     std::span<const int> High;
     std::span<const std::uint8_t> Entered;
@@ -51,9 +51,9 @@ public:
     TRuleTableData(intarray ASizes, int AValueCount);
 
     intarray Sizes;
-    std::vector<TDirection> ArgDirs;
+    std::vector<TScaleDirection> ArgDirs;
     int ValueCount = 0;
-    TDirection ValueDir = TDirection::Ascending;
+    TScaleDirection ValueDir = TScaleDirection::Ascending;
     intarray Low;
     intarray High;
     std::vector<std::uint8_t> Entered;

@@ -3,6 +3,8 @@
 // font, pen and colour of report elements, the plain RGBA image that drawings hand to writers,
 // the abstract drawing surface, and the process-wide random generator used by layout.
 
+#include "base/FontStyles.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -102,15 +104,6 @@ inline constexpr TColor clWindowText = TColor::System(TColor::scWindowText);
 /// Resolves a system colour to 0xRRGGBB. The default gives black text on a white window and a
 /// grey shadow; the user interface may install the desktop's colours.
 extern std::function<std::uint32_t(TColor::TSystemColor)> SystemColorResolver;
-
-enum TFontStyle : std::uint8_t {
-    fsBold = 1,
-    fsItalic = 2,
-    fsUnderline = 4,
-    fsStrikeOut = 8,
-};
-/// A set of TFontStyle bits.
-using TFontStyles = std::uint8_t;
 
 /// The font of a report element: a small value, copied when assigned.
 struct TFont {

@@ -38,13 +38,13 @@ int PairwiseCountInconsistent(const TRuleTable& T) {
 }
 
 bool PairwiseActuallyMonotone(const TRuleTable& T) {
-    std::vector<TDirection> dirs;
+    std::vector<TScaleDirection> dirs;
     for (int a = 0; a < T.ArgCount(); ++a) {
         const TTrend trend = ArgActualOrder(T, a);
         if (trend == TTrend::None)
             return false;
-        dirs.push_back(trend == TTrend::Descending ? TDirection::Descending
-                                                   : TDirection::Ascending);
+        dirs.push_back(trend == TTrend::Descending ? TScaleDirection::Descending
+                                                   : TScaleDirection::Ascending);
     }
     TRuleTable actual = T;
     actual.ArgDirs = dirs;
@@ -155,7 +155,7 @@ TEST(FunctionConsistency, CrossedRulesAreBothInconsistentOnAscendingScales) {
 
 TEST(FunctionConsistency, DescendingFunctionScaleReversesTheRequirement) {
     TRuleTableData t = TwoByTwo();
-    t.ValueDir = TDirection::Descending;
+    t.ValueDir = TScaleDirection::Descending;
     t.Set({0, 0}, 2, 2);
     t.Set({1, 1}, 1, 1);
     EXPECT_TRUE(IsConsistent(t.View()));
@@ -164,7 +164,7 @@ TEST(FunctionConsistency, DescendingFunctionScaleReversesTheRequirement) {
 
 TEST(FunctionConsistency, UnorderedFunctionScaleIsAlwaysConsistent) {
     TRuleTableData t = TwoByTwo();
-    t.ValueDir = TDirection::Unordered;
+    t.ValueDir = TScaleDirection::Unordered;
     t.Set({0, 0}, 2, 2);
     t.Set({1, 1}, 0, 0);
     t.Set({0, 1}, 2, 2);
@@ -179,11 +179,11 @@ TEST(FunctionConsistency, UnorderedAndDescendingArguments) {
     TRuleTableData t = TwoByTwo();
     t.Set({0, 0}, 2, 2);
     t.Set({1, 1}, 1, 1);
-    t.ArgDirs[0] = TDirection::Unordered; // the rules are no longer comparable
+    t.ArgDirs[0] = TScaleDirection::Unordered; // the rules are no longer comparable
     EXPECT_TRUE(IsConsistent(t.View()));
-    t.ArgDirs = {TDirection::Descending, TDirection::Descending}; // (0,0) is now the best
+    t.ArgDirs = {TScaleDirection::Descending, TScaleDirection::Descending}; // (0,0) is now the best
     EXPECT_TRUE(IsConsistent(t.View()));
-    t.ArgDirs = {TDirection::Descending, TDirection::Ascending}; // incomparable again
+    t.ArgDirs = {TScaleDirection::Descending, TScaleDirection::Ascending}; // incomparable again
     EXPECT_TRUE(IsConsistent(t.View()));
 }
 

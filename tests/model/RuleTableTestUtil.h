@@ -19,11 +19,11 @@ inline TRuleTableData RandomTable(std::mt19937& rng, int AMaxArgs, int AMaxSize,
         s = pick(1, AMaxSize);
     TRuleTableData t(sizes, pick(1, 5));
     if (ADirections) {
-        const TDirection dirs[] = {TDirection::Ascending, TDirection::Descending,
-                                   TDirection::Unordered};
+        const TScaleDirection dirs[] = {TScaleDirection::Ascending, TScaleDirection::Descending,
+                                        TScaleDirection::Unordered};
         for (auto& d : t.ArgDirs)
             d = dirs[pick(0, 2)];
-        t.ValueDir = pick(0, 3) == 0 ? TDirection::Descending : TDirection::Ascending;
+        t.ValueDir = pick(0, 3) == 0 ? TScaleDirection::Descending : TScaleDirection::Ascending;
     }
     std::bernoulli_distribution entered(AEnteredShare);
     for (int r = 0; r < t.Count(); ++r) {

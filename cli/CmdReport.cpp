@@ -1,0 +1,66 @@
+// lumo-cli report: the model report as paginated text, tab-separated data or HTML.
+#include "cli/CliCommands.h"
+#include "cli/CliModelFiles.h"
+#include "cli/CliReportOutput.h"
+#include "cli/CliSupport.h"
+
+#include "model/LumoModel.h"
+#include "reports/LumoRpt.h"
+
+#include <QStringList>
+
+namespace lumo::cli {
+
+namespace {
+
+// The parts named by a comma-separated list of the numbers 0 to 7.
+TByteSet ParseParts(const QString& list) {
+    TByteSet parts;
+    for (const QString& piece : list.split(QChar(','))) {
+        bool ok = false;
+        const int part = piece.trimmed().toInt(&ok);
+        if (!ok || part < rpDescription || part > rpEvaluation)
+            throw UsageError(
+                QStringLiteral("\"%1\" is not a report part (use the numbers 0 to 7)").arg(piece));
+        parts.Include(part);
+    }
+    return parts;
+}
+
+} // namespace
+
+void RegisterReport(CLI::App& app, int& status) {
+    CLI::App* sub =
+        app.add_subcommand("report", "Write the model report as text, tab data or HTML");
+    struct Args {
+        std::string model;
+        std::string parts;
+        ReportOutputArgs output;
+    };
+    auto args = std::make_shared<Args>();
+    sub->add_option("MODEL", args->model, "Model file (- for standard input)")->required();
+    sub->add_option("--parts", args->parts,
+                    "Comma-separated report parts: 0 description, 1 tree, 2 scales, 3 scale "
+                    "descriptions, 4 function summary, 5 decision rules, 6 weights, 7 evaluation "
+                    "results (default: the model's selected reports)");
+    AddReportOutputOptions(sub, args->output);
+    sub->callback([args, sub, &status] {
+        const bool partsGiven = sub->count("--parts") > 0;
+        const TByteSet given =
+            partsGiven ? ParseParts(QString::fromStdString(args->parts)) : TByteSet();
+        const QString file = QString::fromStdString(args->model);
+        TLoadedModel loaded = ReadModel(file);
+        TLumoModel& model = *loaded.Model;
+        TByteSet parts = partsGiven ? given : model.Settings().SelectedReports();
+        parts.Exclude(rpChart); // no window, no chart
+        if (parts.Empty())
+            throw UsageError(QStringLiteral("no report parts are selected (use --parts)"));
+        const TFont font = ReportFont(model);
+        const TPen pen;
+        const auto report = CreateModelReport(&model, parts, &font, &pen, ReportContextFor(file));
+        WriteReportOutput(report.get(), args->output);
+        status = ExitOk;
+    });
+}
+
+} // namespace lumo::cli

@@ -1,0 +1,142 @@
+// lumo-cli report, plusminus, explain and compare over the example model.
+#include "CliRunner.h"
+
+#include "base/Encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
+
+QString XmlProblem(const QString& ADocument) {
+    QXmlStreamReader reader(ADocument);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
+}
+
+} // namespace
+
+TEST(CliReport, TextHasThePageHeaderAndTheSelectedParts) {
+    const CliResult r = RunCli({"report", Example});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QStringList lines = r.Out.split('\n');
+    EXPECT_TRUE(lines[0].startsWith("LUMO")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("Avto.lmo "));
+    EXPECT_TRUE(lines[0].endsWith("Stran 1"));
+    EXPECT_EQ(lines[0].size(), 80);
+    for (const char* heading :
+         {"Opis modela", "Drevo kriterijev", "Zaloge vrednosti", "Funkcije",
+          "Tabele odločitvenih pravil", "Povprečne uteži", "Rezultati vrednotenja"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(heading))) << heading;
+    EXPECT_FALSE(r.Out.contains('\r'));
+    EXPECT_FALSE(r.Out.contains('\f')); // height 0: one page
+}
+
+TEST(CliReport, PagesWithHeightAreSeparatedByFormFeeds) {
+    const CliResult r =
+        RunCli({"report", Example, "--parts", "1,2", "--width", "60", "--height", "15"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QStringList pages = r.Out.split('\f');
+    ASSERT_GT(pages.size(), 2);
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList lines = pages[p].split('\n');
+        EXPECT_TRUE(lines[0].startsWith("LUMO")) << p;
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Stran %1").arg(p + 1))) << p;
+        EXPECT_LE(lines.size(), 16);
+    }
+}
+
+TEST(CliReport, DataFormIsTabSeparated) {
+    const CliResult r = RunCli({"report", Example, "--parts", "1", "--format", "data"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QStringList lines = r.Out.split('\n');
+    EXPECT_EQ(lines.value(1), "Drevo kriterijev");
+    EXPECT_EQ(lines.value(2), "Kriterij\tOpis");
+    EXPECT_EQ(lines.value(3), "AVTO\tSkupna ocena avtomobila");
+    EXPECT_EQ(lines.value(4), " CENA\tCena avtomobila");
+}
+
+TEST(CliReport, HtmlIsWellFormedForEveryReport) {
+    const QList<QStringList> commands = {
+        {"report", Example, "--format", "html"},
+        {"plusminus", Example, "--option", "@2", "--attribute", "AVTO", "--format", "html"},
+        {"explain", Example, "--option", "Mestni", "--format", "html"},
+        {"compare", Example, "--options", "@1,@2,@3", "--format", "html"},
+    };
+    for (const QStringList& args : commands) {
+        const CliResult r = RunCli(args);
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.startsWith("<!DOCTYPE html")) << args[0].toStdString();
+        EXPECT_EQ(XmlProblem(r.Out), QString()) << args[0].toStdString();
+    }
+}
+
+TEST(CliReport, FilesAreWrittenInTheirEncodings) {
+    QTemporaryDir dir;
+    const QString text = dir.filePath("r.txt");
+    const QString html = dir.filePath("r.html");
+    ASSERT_EQ(RunCli({"report", Example, "--parts", "1", "-o", text}).ExitCode, 0);
+    const QByteArray bytes = lumo::ReadFileBytes(text);
+    EXPECT_TRUE(bytes.contains("\r\n"));
+    EXPECT_TRUE(bytes.contains(char(196))); // the rule character as one byte
+    EXPECT_TRUE(lumo::Decode8Bit(bytes).contains(QStringLiteral("Tehnične lastnosti")));
+    ASSERT_EQ(
+        RunCli({"explain", Example, "--option", "@1", "--format", "html", "-o", html}).ExitCode, 0);
+    const QByteArray page = lumo::ReadFileBytes(html);
+    EXPECT_TRUE(page.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(XmlProblem(QString::fromUtf8(page.mid(3))), QString());
+}
+
+TEST(CliReport, AnalysisReports) {
+    CliResult r = RunCli(
+        {"plusminus", Example, "--option", "Družinski", "--attribute", "AVTO", "--format", "data"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    QStringList lines = r.Out.split('\n');
+    EXPECT_EQ(lines.value(1), "Analiza \"plus/minus 1\"");
+    EXPECT_EQ(lines.value(2), "Kriterij\t-1\tDružinski\t+1");
+    EXPECT_EQ(lines.value(3), "AVTO\t \tdober");
+
+    r = RunCli({"explain", Example, "--option", "@1", "--format", "data"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    lines = r.Out.split('\n');
+    EXPECT_EQ(lines.value(1), "Slabosti");
+    EXPECT_EQ(lines.value(2), "Kriterij\tMestni");
+    EXPECT_TRUE(lines.contains("Prednosti"));
+
+    r = RunCli({"compare", Example, "--options", "Mestni,@2", "--format", "data"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    lines = r.Out.split('\n');
+    EXPECT_EQ(lines.value(1), "Primerjava variant");
+    EXPECT_EQ(lines.value(2), "Kriterij\tMestni\tDružinski");
+}
+
+TEST(CliReport, BadArgumentsAreReported) {
+    struct TCase {
+        QStringList Args;
+        int Exit;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {{"report", Example, "--parts", "1,9"}, 2, "\"9\" is not a report part"},
+        {{"report", Example, "--parts", "x"}, 2, "\"x\" is not a report part"},
+        {{"report", Example, "--format", "pdf"}, 2, "pdf"},
+        {{"explain", Example, "--option", "Nobena"}, 1, "Nobena"},
+        {{"compare", Example, "--options", "@1,@99"}, 1, "@99"},
+        {{"plusminus", Example, "--option", "@1", "--attribute", "NIC"}, 1, "NIC"},
+        {{"plusminus", Example, "--option", "@1"}, 2, "--attribute"},
+        {{"report", "/no/such/model.lmo"}, 1, "model.lmo"},
+    };
+    for (const TCase& c : cases) {
+        const CliResult r = RunCli(c.Args);
+        EXPECT_EQ(r.ExitCode, c.Exit) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Message)))
+            << c.Args.join(' ').toStdString() << ": " << r.Err.toStdString();
+        EXPECT_EQ(r.Out, "");
+    }
+}
