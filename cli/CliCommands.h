@@ -18,6 +18,7 @@ void RegisterReport(CLI::App& app, int& status);
 void RegisterPlusMinus(CLI::App& app, int& status);
 void RegisterExplain(CLI::App& app, int& status);
 void RegisterCompare(CLI::App& app, int& status);
+void RegisterGenerate(CLI::App& app, int& status);
 void RegisterDistribution(CLI::App& app, int& status);
 
 } // namespace lumo::cli

@@ -3,13 +3,40 @@
 #include "cli/CliCommands.h"
 #include "cli/CliModel.h"
 #include "cli/CliModelFiles.h"
-#include "cli/CliReports.h"
+#include "cli/CliReportOutput.h"
 #include "cli/CliSupport.h"
 
 #include "engines/EngineRuns.h"
 #include "model/LumoModel.h"
+#include "reports/LumoRpt.h"
+#include "reports/Report.h"
+
+#include <algorithm>
 
 namespace lumo::cli {
+
+namespace {
+
+// The solutions as the generator report takes them: per solution one value per attribute of the
+// generator's list, -1 where a solution holds a set of several values (one-change results).
+std::vector<intarray> ReportResults(const TGenerateResult& result) {
+    const std::unique_ptr<TLumoAttributeList> list = result.Generator->Attributes();
+    std::vector<intarray> rows;
+    for (const std::vector<intarray>& solution : result.Solutions) {
+        intarray row;
+        for (int k = 0; k < list->Count(); ++k) {
+            const auto it =
+                std::find(result.Attributes.begin(), result.Attributes.end(), list->Objects(k));
+            const size_t j = static_cast<size_t>(it - result.Attributes.begin());
+            const bool single = it != result.Attributes.end() && solution[j].size() == 1;
+            row.push_back(single ? solution[j][0] : -1);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
 
 void RegisterGenerate(CLI::App& app, int& status) {
     CLI::App* sub = app.add_subcommand(
@@ -77,9 +104,19 @@ void RegisterGenerate(CLI::App& app, int& status) {
         const QString out = QString::fromStdString(args->out);
         if (args->format == "json")
             WriteOutput(out, GenerateResultToJson(result));
-        else
-            WriteGeneratorReport(model, request, result, QString::fromStdString(args->format),
-                                 QString::fromStdString(args->model), out);
+        else if (result.Solutions.empty())
+            PrintError(QStringLiteral("no solution was found"));
+        else {
+            ReportOutputArgs output;
+            output.format = args->format;
+            output.out = args->out.empty() ? std::string("-") : args->out;
+            const TFont font = ReportFont(model);
+            const TPen pen;
+            const auto report = CreateGeneratorReport(
+                &model, request.Option, result.Generator.get(), &pen, &font, ReportResults(result),
+                ReportContextFor(QString::fromStdString(args->model)));
+            WriteReportOutput(report.get(), output);
+        }
         status = ExitOk;
     });
 }

@@ -38,3 +38,37 @@ TEST(CliDistribution, WrongOptionOrMethod) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliGenerate, JsonAndReport) {
+    const CliResult json =
+        RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--format", "json"});
+    ASSERT_EQ(json.ExitCode, 0) << json.Err.toStdString();
+    const QJsonObject obj = QJsonDocument::fromJson(json.Out.toUtf8()).object();
+    EXPECT_EQ(obj.value("goal").toString(), QStringLiteral("AVTO"));
+    const QJsonArray solutions = obj.value("solutions").toArray();
+    ASSERT_FALSE(solutions.isEmpty());
+    // At least one step up from "nesprejemljiv": a better price and technique give "dober".
+    for (const QJsonValue& s : solutions)
+        EXPECT_EQ(s.toObject().value("AVTO").toString(), QStringLiteral("dober"))
+            << json.Out.toStdString();
+    const CliResult text = RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO"});
+    ASSERT_EQ(text.ExitCode, 0) << text.Err.toStdString();
+    EXPECT_TRUE(text.Out.contains(QStringLiteral("Generator variant")));
+    EXPECT_TRUE(text.Out.contains(QStringLiteral("Kriterij")));
+    const CliResult one = RunCli(
+        {"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--one", "--format", "json"});
+    EXPECT_EQ(one.ExitCode, 0) << one.Err.toStdString();
+}
+
+TEST(CliGenerate, Errors) {
+    EXPECT_EQ(RunCli({"generate", Example, "--option", "Mestni", "--goal", "NIČ"}).ExitCode, 1);
+    EXPECT_EQ(RunCli({"generate", Example, "--option", "Mestni"}).ExitCode, 2);
+    EXPECT_EQ(
+        RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--format", "pdf"})
+            .ExitCode,
+        2);
+}
+
+} // namespace
