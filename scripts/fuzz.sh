@@ -20,7 +20,7 @@ if [ ${#targets[@]} -eq 0 ] || [ "${targets[0]}" = all ]; then
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_FUZZ=ON \
   -DLUMO_BUILD_GUI=OFF -DLUMO_BUILD_BENCH=OFF -DLUMO_BUILD_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all" >/dev/null
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 run() {
   local t="$1"
