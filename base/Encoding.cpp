@@ -146,7 +146,9 @@ void WriteFileAtomic(const QString& fileName, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly))
         throw EFileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // The buffered bytes are flushed here, not left to commit: commit ignores a failure of that
+    // last flush (a full disk, a size limit) and would put a cut file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw EFileError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }

@@ -5,6 +5,7 @@
 #include "formats/LifParser.h"
 #include "formats/ScaleCategories.h"
 #include "model/LumoModel.h"
+#include "model/LumoModelFile.h"
 
 #include <QHash>
 
@@ -64,6 +65,16 @@ public:
         : FModel(AModel), FParser(ALines), FWarn(AWarn), FFileName(AFileName) {}
 
     void Read() {
+        try {
+            ReadSections();
+        } catch (const EConvertError& e) {
+            // A number that does not convert: name the place, as the other errors do.
+            throw EConvertError(LineError(FParser, e.Message()));
+        }
+    }
+
+private:
+    void ReadSections() {
         FWarn.clear();
         ReadHeader();
         while (FParser.Section() == u"ATT")
@@ -84,7 +95,6 @@ public:
         FModel.SetLoadedFromLIF(true);
     }
 
-private:
     void Warn(const QString& AText) {
         if (!FWarn.contains(AText))
             FWarn += AText;
@@ -131,6 +141,10 @@ private:
                 break;
             }
         }
+        if (level - 1 > MaxAttributeDepth) // level 1 is the top
+            throw ELumoError(
+                LineError(FParser, QStringLiteral("Attributes are nested deeper than %1 levels")
+                                       .arg(MaxAttributeDepth)));
         FLevel = level;
         TLumoAttribute* parent = FPrevious ? FPrevious : FModel.Root();
         while (parent != FModel.Root() && parent->Level() >= level)

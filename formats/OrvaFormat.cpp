@@ -2,10 +2,12 @@
 
 #include "formats/ScaleCategories.h"
 #include "model/LumoModel.h"
+#include "model/LumoModelFile.h"
 #include "model/LumoStr.h"
 #include "xml/XmlGlobals.h"
 #include "xml/XmlItem.h"
 
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -147,6 +149,9 @@ private:
                 function = item.Text();
             }
         }
+        if (parent != nullptr && parent->Level() > MaxAttributeDepth)
+            throw ELumoError(QStringLiteral("Attributes are nested deeper than %1 levels")
+                                 .arg(MaxAttributeDepth));
         TLumoAttribute* added = att.get();
         (parent ? parent : FModel.Root())->AddAttribute(att.release());
         FFunctionNames.append({function, added});
@@ -191,8 +196,24 @@ private:
         att->SetFunct(std::move(fnc));
     }
 
+    // The attribute an option value names: the n-th value naming X goes to the n-th basic
+    // attribute named X (the writer lists the basic attributes in pre-order), else to the first
+    // attribute of that name.
+    static TLumoAttribute* OptionAttribute(const TLumoModel& AModel, const QString& AName,
+                                           int AOccurrence) {
+        int seen = 0;
+        TLumoAttribute* found = nullptr;
+        AModel.ForEachAttribute([&](TLumoAttribute* att) {
+            if (!found && att->IsBasic() && att->Name() == AName && seen++ == AOccurrence)
+                found = att;
+        });
+        return found ? found : FirstByName(AModel, AName);
+    }
+
     void ReadOption(const TXmlItem& AItem) {
         FModel.Options().Add(AItem.ItemAsString(QStringLiteral("NAME")));
+        const int option = FModel.Options().Count() - 1;
+        QHash<QString, int> occurrences;
         for (int i = 0; i < AItem.ItemCount(); ++i) {
             const TXmlItem& item = *AItem.Item(i);
             if (item.Name() != u"OPTIONVALUE")
@@ -201,12 +222,13 @@ private:
             const QString value = item.ItemAsString(QStringLiteral("VALUE"));
             if (attName.isEmpty() || value.isEmpty())
                 continue;
-            TLumoAttribute* att = FirstByName(FModel, attName);
+            TLumoAttribute* att = OptionAttribute(FModel, attName, occurrences[attName]++);
             if (att == nullptr)
                 continue;
             const QString code =
                 value == u"*" ? value : QString(TLumoAttribute::ValueChar(ValueIndex(att, value)));
-            att->SetOptVal(att->OptionCount(), code);
+            // Stored at this option's place, so that a value left out does not shift the others.
+            att->SetOptVal(option, code);
         }
     }
 
