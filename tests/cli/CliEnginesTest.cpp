@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
-
 TEST(CliDistribution, SetAndDistributionPerAttribute) {
     const CliResult set = RunCli({"distribution", Example, "--option", "Mestni"});
     ASSERT_EQ(set.ExitCode, 0) << set.Err.toStdString();

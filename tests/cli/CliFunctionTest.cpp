@@ -10,21 +10,6 @@
 
 namespace {
 
-const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 TEST(CliFunction, ExportsInEveryFormAndImportsBackWithoutChange) {
     QTemporaryDir dir;
     const QString text = dir.filePath("f.dat");

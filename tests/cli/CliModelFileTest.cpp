@@ -9,21 +9,6 @@
 
 namespace {
 
-const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // A native file's lines without the creation time.
 QList<QByteArray> ModelLines(const QByteArray& bytes) {
     QList<QByteArray> lines = bytes.split('\n');

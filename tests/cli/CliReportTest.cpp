@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
-
 QString XmlProblem(const QString& ADocument) {
     QXmlStreamReader reader(ADocument);
     while (!reader.atEnd())

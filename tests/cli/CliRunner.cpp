@@ -1,5 +1,8 @@
 #include "CliRunner.h"
 
+#include <gtest/gtest.h>
+
+#include <QFile>
 #include <QProcess>
 
 CliResult RunCli(const QStringList& args, const QByteArray& input) {
@@ -17,4 +20,17 @@ CliResult RunCli(const QStringList& args, const QByteArray& input) {
     result.Out = QString::fromUtf8(process.readAllStandardOutput());
     result.Err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
 }

@@ -13,3 +13,12 @@ struct CliResult {
 
 /// Runs lumo-cli and waits for it (up to a minute).
 CliResult RunCli(const QStringList& args, const QByteArray& input = QByteArray());
+
+/// The example model of the source tree.
+inline const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
+
+/// A file's bytes, empty when it cannot be read.
+QByteArray ReadAll(const QString& path);
+
+/// Writes a file; a failure fails the current test.
+void WriteAll(const QString& path, const QByteArray& bytes);
