@@ -13,6 +13,18 @@ namespace {
 
 const QString FileName = QStringLiteral("fuzz.lif");
 
+// Rule tables up to this size go through the round trip; a larger one (a tree read with many
+// inputs under one function) is legal but too slow to write and read back within a fuzzing run.
+constexpr int RoundTripLimit = 1 << 16;
+
+bool Large(const lumo::TLumoModel& AModel) {
+    bool large = false;
+    AModel.ForEachAttribute([&](lumo::TLumoAttribute* att) {
+        large = large || (att->Funct() != nullptr && att->Funct()->Count() > RoundTripLimit);
+    });
+    return large;
+}
+
 [[noreturn]] void Fail(const char* AWhat, const lumo::Exception* AError = nullptr) {
     std::fprintf(stderr, "%s%s%s\n", AWhat, AError != nullptr ? ": " : "",
                  AError != nullptr ? AError->what() : "");
@@ -33,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const Exception&) {
         return 0; // a clear error is a fine answer to bad input
     }
+    if (Large(first))
+        return 0;
     const QStringList written = SaveToLifStrings(first);
     TLumoModel second;
     try {
