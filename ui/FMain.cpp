@@ -457,6 +457,14 @@ void TMainForm::changeEvent(QEvent* AEvent) {
         QTimer::singleShot(0, this, [this] { OpenLoadFiles(); });
 }
 
+void TMainForm::showEvent(QShowEvent* AEvent) {
+    QMainWindow::showEvent(AEvent);
+    // Without a window manager (a virtual display, some remote sessions) the frame may never
+    // become active: the files named on the command line are opened once it shows as well.
+    if (!FLoadFiles.isEmpty())
+        QTimer::singleShot(0, this, [this] { OpenLoadFiles(); });
+}
+
 void TMainForm::RegisterModelControl(QWidget* AItem) {
     if (AItem != nullptr && !FModelControls.contains(AItem))
         FModelControls << AItem;

@@ -110,6 +110,7 @@ public:
 
 protected:
     void changeEvent(QEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:

@@ -242,6 +242,16 @@ TEST_F(MainFormTest, FirstActivationOpensTheCommandLineFiles) {
     EXPECT_EQ(created[0]->LumoFileName(), a);
 }
 
+TEST_F(MainFormTest, ShowingWithoutActivationAlsoOpensTheCommandLineFilesOnce) {
+    const QString a = TempFile(QStringLiteral("a.lmo"));
+    form.SetLoadFiles({a});
+    form.show();
+    QTRY_COMPARE(created.size(), 1);
+    QApplication::setActiveWindow(&form);
+    QTest::qWait(50);
+    EXPECT_EQ(created.size(), 1);
+}
+
 TEST_F(MainFormTest, FailedOpenDestroysItsWindowShowsErrorAndStopsTheLoop) {
     failOn = QStringLiteral("bad.lmo");
     const QString good = TempFile(QStringLiteral("good.lmo"));
