@@ -16,21 +16,6 @@
 namespace {
 
 const QString DataDir = QStringLiteral(LUMO_TEST_DATA_DIR "/malformed/");
-const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // Broken files and the message lumo-cli gives for them ("%1" stands for the file's path).
 struct TBrokenFile {
     const char* File;
