@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "xml/XmlItem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     second.SaveToStringList(rewritten);
     if (rewritten != written) {
         std::fprintf(stderr, "document changed on the second round trip\n");
+        for (qsizetype i = 0; i < std::max(written.size(), rewritten.size()); ++i)
+            if (written.value(i) != rewritten.value(i))
+                std::fprintf(stderr, "line %d:\n  %s\n  %s\n", int(i + 1),
+                             qPrintable(written.value(i)), qPrintable(rewritten.value(i)));
         std::abort();
     }
     return 0;

@@ -30,6 +30,11 @@ bool IsEdgeBlank(QChar c) {
     return c == QChar(32) || c == QChar(9);
 }
 
+// A control character without an entity: at the edge of a line the reader trims it away.
+bool IsBareControl(QChar c) {
+    return c.unicode() < 32 && c != QChar(9) && c != QChar(10) && c != QChar(13);
+}
+
 } // namespace
 
 QString XmlEncode(const QString& AText, const QString& AKeep) {
@@ -52,16 +57,24 @@ QString XmlEncode(const QString& AText, const QString& AKeep) {
 }
 
 QString XmlEncodeEdges(const QString& AText) {
-    qsizetype first = 0;
-    while (first < AText.size() && IsEdgeBlank(AText[first]))
+    // Bare control characters at the very ends have no entity that would keep them on the line;
+    // they are left out here rather than lost on the next reading.
+    qsizetype begin = 0;
+    qsizetype end = AText.size();
+    while (begin < end && IsBareControl(AText[begin]))
+        ++begin;
+    while (end > begin && IsBareControl(AText[end - 1]))
+        --end;
+    qsizetype first = begin;
+    while (first < end && IsEdgeBlank(AText[first]))
         ++first;
     // A text of blanks and tabs only is all leading run.
-    qsizetype last = AText.size();
+    qsizetype last = end;
     while (last > first && IsEdgeBlank(AText[last - 1]))
         --last;
-    return XmlEncode(AText.left(first), QString()) +
+    return XmlEncode(AText.mid(begin, first - begin), QString()) +
            XmlEncode(AText.mid(first, last - first), XmlKeepBlanks) +
-           XmlEncode(AText.mid(last), QString());
+           XmlEncode(AText.mid(last, end - last), QString());
 }
 
 QString XmlDecode(const QString& AText) {

@@ -15,6 +15,7 @@ QString XmlEncode(const QString& AText, const QString& AKeep);
 
 /// Encodes the leading and trailing runs of blanks and tabs completely ("&nbsp;", "&tab;") and
 /// the middle with blanks and tabs kept, so that edge blanks survive a line-trimming reader.
+/// Control characters without an entity at either end are left out: no line can keep them.
 QString XmlEncodeEdges(const QString& AText);
 
 /// Replaces each of the nine entities by its character; "&amp;" is taken last, so "&amp;lt;"

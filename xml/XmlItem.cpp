@@ -130,7 +130,10 @@ void TXmlItem::AppendToStringList(QStringList& AList, int ALevel) const {
     auto open = [&AList](const TXmlItem* AItem, int ALevel) -> bool {
         const QString indent(ALevel, QChar(' '));
         if (AItem->FName.isEmpty()) {
-            AList.append(indent + XmlEncodeEdges(AItem->FText));
+            // A text that encodes to nothing would leave a blank line the reader skips.
+            const QString text = XmlEncodeEdges(AItem->FText);
+            if (!text.isEmpty())
+                AList.append(indent + text);
             return false;
         }
         QString start = indent + QChar('<') + AItem->FName;
@@ -165,9 +168,8 @@ void TXmlItem::AppendToStringList(QStringList& AList, int ALevel) const {
         }
         // Text after the last child is written on its own line, edge blanks encoded so that
         // the line trimming of the reader cannot take them.
-        if (!frame.Item->FText.isEmpty())
-            AList.append(QString(frame.Level + XmlIndentStep, QChar(' ')) +
-                         XmlEncodeEdges(frame.Item->FText));
+        if (const QString text = XmlEncodeEdges(frame.Item->FText); !text.isEmpty())
+            AList.append(QString(frame.Level + XmlIndentStep, QChar(' ')) + text);
         AList.append(QString(frame.Level, QChar(' ')) + QStringLiteral("</") + frame.Item->FName +
                      QChar('>'));
         stack.pop_back();
@@ -195,6 +197,9 @@ void TXmlItem::SaveToFile(const QString& AFileName) const {
 // --- input
 
 void TXmlItem::StartFromParser(const TXmlParser& AParser) {
+    // An element without a name would be taken for character data when written.
+    if (AParser.TagName().isEmpty())
+        AParser.Fail(QStringLiteral("Missing tag name"));
     FName = AParser.TagName();
     FLine = AParser.Line();
     for (const QString& attribute : AParser.TagAttributes()) {

@@ -23,6 +23,17 @@ QString TrimControl(QStringView s) {
     return s.mid(first, last - first).toString();
 }
 
+// An attribute chunk loses its double quotes; what they stood before counts as the start of the
+// name, so it is trimmed as the name would be when written after a blank and read again.
+QString UnquotedChunk(QStringView AChunk) {
+    QString chunk = AChunk.toString();
+    chunk.remove(QChar('"'));
+    qsizetype first = 0;
+    while (first < chunk.size() && IsTrimmed(chunk[first]))
+        ++first;
+    return chunk.mid(first);
+}
+
 bool IsBlank(QStringView s) {
     for (const QChar c : s)
         if (!IsTrimmed(c))
@@ -176,12 +187,13 @@ QString TXmlParser::NextAttribute(QString& ARest) {
             break;
     }
     if (equals) {
-        QString chunk = ARest.left(i);
-        chunk.remove(QChar('"'));
+        QString chunk = UnquotedChunk(QStringView(ARest).left(i));
         ARest = TrimControl(QStringView(ARest).mid(i));
         return chunk;
     }
-    QString chunk = ARest + QChar('=');
+    // Without an equals sign the rest is one name. Its double quotes go as they do in a pair, or
+    // the name would be written back with quotes that cut it differently on the next reading.
+    QString chunk = UnquotedChunk(ARest) + QChar('=');
     ARest.clear();
     return chunk;
 }

@@ -71,6 +71,27 @@ TEST(XmlEntities, EdgeEncodingEncodesOnlyTheOuterBlanksAndTabs) {
     }
 }
 
+TEST(XmlEntities, EdgeEncodingLeavesOutControlsNoLineCanKeep) {
+    struct {
+        const char* Plain;
+        const char* Encoded;
+    } cases[] = {
+        {"\x01"
+         "a\x1f",
+         "a"},
+        {"\x10 a \x10", "&nbsp;a&nbsp;"},
+        {" \x10"
+         "a",
+         "&nbsp;\x10"
+         "a"}, // inside the line it stays
+        {"\x02\x03", ""},
+        {"\ra\n", "&cr;a&lf;"}, // line breaks have entities
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XmlEncodeEdges(QString::fromLatin1(c.Plain)), QString::fromLatin1(c.Encoded))
+            << c.Encoded;
+}
+
 TEST(XmlEntities, NonAsciiTextPassesUnchanged) {
     const QString text = QStringLiteral("Čšž ÄÍ € 😀");
     EXPECT_EQ(XmlEncode(text, QString()), QStringLiteral("Čšž&nbsp;ÄÍ&nbsp;€&nbsp;😀"));

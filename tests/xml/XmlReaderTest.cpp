@@ -125,8 +125,10 @@ TEST_F(XmlReader, AttributeValuesAreCutAsTheDialectSays) {
         {"a=\"1\"b=\"2\"", {QStringLiteral("a|1b=2")}},
         // Single quotes are ordinary characters: the blank ends the value.
         {"s='a b'", {QStringLiteral("s|'a"), QStringLiteral("b'|")}},
-        // Blanks around the equals sign split the pair, so the name gets no value.
-        {"e = \"v\"", {QStringLiteral("e |"), QStringLiteral("\"v\"|")}},
+        // Blanks around the equals sign split the pair, so the name gets no value; the quotes go
+        // from a lone name too, so that it reads the same once written.
+        {"e = \"v\"", {QStringLiteral("e |"), QStringLiteral("v|")}},
+        {"x=\"1\" y&lf;\"", {QStringLiteral("x|1"), QStringLiteral("y&lf;|")}},
     };
     for (const auto& c : cases) {
         const auto root = Load(QStringList{
@@ -234,6 +236,10 @@ TEST_F(XmlReader, MalformedDocumentsFailWithMessageAndLine) {
          "Error reading XML around line 4: Missing tag \"</A>\""},
         {"missing end tag after text", Doc({"<A>", "<B>text"}),
          "Error reading XML around line 4: Missing tag \"</B>\""},
+        // A nameless element could not be told from character data once written.
+        {"nameless root", Doc({"<>"}), "Error reading XML around line 3: Missing tag name"},
+        {"nameless child", Doc({"<A>", "< x=\"1\"/>", "</A>"}),
+         "Error reading XML around line 4: Missing tag name"},
     };
     for (const TErrorCase& c : cases)
         EXPECT_EQ(LoadError(c.Lines), QString::fromUtf8(c.Message)) << c.What;

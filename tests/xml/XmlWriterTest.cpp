@@ -87,5 +87,23 @@ TEST_F(XmlWriter, TextWithLineBreaksIsWrittenWithEntities) {
     EXPECT_EQ(lines, QStringList{QStringLiteral("<A>one&cr;&lf;two</A>")});
 }
 
+TEST_F(XmlWriter, MixedContentWithEdgeControlsReadsBackAsWritten) {
+    TXmlItem root(QStringLiteral("A"), QStringLiteral("\x01"));
+    root.AddTextItem(QString(), QStringLiteral("\x10 text\x02"));
+    root.NewItem(QStringLiteral("B"));
+    root.AddTextItem(QString(), QStringLiteral("\x03"));
+    root.NewItem(QStringLiteral("C"));
+    QStringList written;
+    root.SaveToStringList(written);
+    EXPECT_EQ(written, (QStringList{XmlHeaderUtf8, QStringLiteral("<A>"),
+                                    QStringLiteral("  &nbsp;text"), QStringLiteral("  <B/>"),
+                                    QStringLiteral("  <C/>"), QStringLiteral("</A>")}));
+    TXmlItem read;
+    read.LoadFromStringList(written);
+    QStringList rewritten;
+    read.SaveToStringList(rewritten);
+    EXPECT_EQ(rewritten, written);
+}
+
 } // namespace
 } // namespace lumo
