@@ -2,6 +2,7 @@
 // message that names what is wrong, exit status 1 and nothing written, or is read as far as the
 // format allows; none crashes or hangs.
 #include "CliRunner.h"
+#include "MalformedFiles.h"
 
 #include "base/Errors.h"
 #include "formats/ModelFiles.h"
@@ -13,55 +14,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <random>
+
 namespace {
 
-const QString DataDir = QStringLiteral(LUMO_TEST_DATA_DIR "/malformed/");
-// Broken files and the message lumo-cli gives for them ("%1" stands for the file's path).
-struct TBrokenFile {
-    const char* File;
-    const char* Message;
-};
-
-const TBrokenFile BrokenFiles[] = {
-    {"empty.lmo", "Error reading XML around line 1: Missing or unrecognized XML header"},
-    {"garbage.lmo", "Error reading XML around line 2: A tag expected instead of text"},
-    {"header-only.lmo", "Nepoznan format datoteke \"%1\""},
-    {"wrong-root.lmo", "Nepoznan format datoteke \"%1\""},
-    {"truncated-in-tag.lmo", "Error reading XML around line 82: Unterminated tag \"<SCAL\""},
-    {"truncated-before-end.lmo", "Error reading XML around line 374: Missing tag \"</ATTRIBUTE>\""},
-    {"huge-number.lmo", "Error reading XML around line 4: \"99999999999999999999\" is not a valid "
-                        "integer value in \"ROUNDING\""},
-    {"value-code-out-of-range.lmo", "Error reading XML around line 4: Value code \"9\" of rule 4 "
-                                    "in \"LOW\" of attribute \"Y\" is outside its scale"},
-    {"option-value-out-of-range.lmo", "Error reading XML around line 5: Value code \"7\" of "
-                                      "option 1 of attribute \"A\" is outside its scale"},
-    {"empty.lif", "Nepoznan format datoteke \"%1\""},
-    {"garbage.lif", "Unrecognized section"},
-    {"wrong-first-section.lif", "Nepoznan format datoteke \"%1\""},
-    {"unknown-section.lif", "Error reading LIF around line 108: Unrecognized section \"XYZ\""},
-    {"huge-number.lif", "Error reading LIF around line 114: \"99999999999999999999\" is not a "
-                        "valid integer value"},
-    {"attribute-out-of-range.lif",
-     "Error reading LIF around line 114: No attribute 77 can have a function"},
-    {"value-out-of-range.lif",
-     "Error reading LIF around line 131: Value 9 is outside the scale of \"NAKUP\""},
-    {"empty.xml", "Nepoznan format datoteke \"%1\""},
-    {"garbage.xml", "Error reading XML around line 2: A tag expected instead of text"},
-    {"wrong-root.xml", "Error reading XML around line 375: Missing tag"},
-    {"truncated.xml", "Error reading XML around line 428: Missing tag \"</RULE>\""},
-    {"unknown-function.xml", "Nepoznana funkcija \"NIC\""},
-    {"wrong-input-list.xml", "Neustrezen seznam parametrov funkcije \"CENA\": \"NAKUP\""},
-    {"unknown-value.xml", "Neznana vrednost atributa \"AVTO\": \"nobeden\""},
-};
-
-// Files the readers take as far as the format allows (rule tables of another length are cut or
-// left undefined; undecodable bytes become replacement characters; the legacy format has no end
-// mark, so a cut file is a shorter model).
-const char* const ToleratedFiles[] = {
-    "rules-too-short.lmo", "rules-too-long.lmo",  "invalid-utf8.lmo",
-    "nul-bytes.lmo",       "rules-too-short.lif", "rules-too-long.lif",
-    "invalid-utf8.lif",    "truncated.lif",       "invalid-utf8.xml",
-};
+using namespace lumo::test;
 
 // A failed run: status 1, nothing on standard output, one line on standard error.
 void ExpectFailure(const CliResult& r, const QString& message) {
@@ -79,7 +36,7 @@ TEST(MalformedInput, EveryFixtureIsListed) {
         listed << QString::fromUtf8(b.File);
     for (const char* f : ToleratedFiles)
         listed << QString::fromUtf8(f);
-    const QStringList files = QDir(DataDir).entryList(QDir::Files);
+    const QStringList files = QDir(MalformedDir).entryList(QDir::Files);
     for (const QString& f : files)
         EXPECT_TRUE(listed.contains(f)) << "fixture without expectation: " << f.toStdString();
     EXPECT_EQ(files.size(), listed.size());
@@ -92,10 +49,8 @@ TEST(MalformedInput, InfoAndConvertFailClearlyAndWriteNothing) {
     WriteAll(existing, before);
     for (const TBrokenFile& b : BrokenFiles) {
         SCOPED_TRACE(b.File);
-        const QString path = DataDir + QString::fromUtf8(b.File);
-        QString message = QString::fromUtf8(b.Message);
-        if (message.contains(QStringLiteral("%1")))
-            message = message.arg(path);
+        const QString path = MalformedDir + QString::fromUtf8(b.File);
+        const QString message = BrokenFileMessage(b);
         ExpectFailure(RunCli({"info", path}), message);
         for (const char* to : {"lmo", "xml", "lif"})
             ExpectFailure(RunCli({"convert", path, existing, "--to", to}), message);
@@ -110,7 +65,7 @@ TEST(MalformedInput, ToleratedFilesReadAndConvert) {
     QTemporaryDir dir;
     for (const char* f : ToleratedFiles) {
         SCOPED_TRACE(f);
-        const QString path = DataDir + QString::fromUtf8(f);
+        const QString path = MalformedDir + QString::fromUtf8(f);
         const CliResult info = RunCli({"info", path});
         EXPECT_EQ(info.ExitCode, 0) << info.Err.toStdString();
         const CliResult conv = RunCli({"convert", path, dir.filePath("out.lmo")});
@@ -195,6 +150,67 @@ TEST(MalformedInput, TruncatedAnywhere) {
         }
     }
     EXPECT_GT(failures, 400); // the native and XML cuts all fail
+}
+
+// Broken option tables and rule texts, the other outside input of lumo-cli: each run ends with
+// status 0 (what could be read was read, warnings on standard error) or status 1 with one message
+// line, and a failed run leaves the output files as they were.
+TEST(MalformedInput, OptionTablesAndRuleTextsFailClearlyOrReadWhatTheyCan) {
+    QTemporaryDir dir;
+    const QByteArray table = RunCli({"evaluate", Example}).Out.toUtf8();
+    const QByteArray rules = RunCli({"function", Example, "CENA", "--export", "-"}).Out.toUtf8();
+    ASSERT_FALSE(table.isEmpty());
+    ASSERT_FALSE(rules.isEmpty());
+    std::mt19937 random(20261213);
+    QByteArray garbage(4096, '\0');
+    for (char& c : garbage)
+        c = static_cast<char>(random() & 0xFF);
+    const QByteArray inputs[] = {
+        "",
+        garbage,
+        table.left(table.size() / 2),
+        table.left(table.size() - 3),
+        QByteArray(table).replace("\t1\t", "\t\xC3\x28\t"),
+        QByteArray(table).replace("\t1\t", "\t99999999999999999999\t"),
+        QByteArray(table).replace("\t1\t", "\t-2147483649\t"),
+        QByteArray(table).replace('\t', QByteArray("\t\0", 2)),
+        QByteArray(100000, '\t') + "\nNAKUP\t1\n",
+        rules.left(rules.size() / 2),
+        QByteArray(rules).replace("\t", "\t99999999999999999999"),
+        "1\t" + QByteArray(100000, '9') + "\n",
+    };
+    const QString input = dir.filePath("input.txt");
+    const QString out = dir.filePath("out.txt");
+    const QString saved = dir.filePath("saved.lmo");
+    int failures = 0;
+    for (const QByteArray& bytes : inputs) {
+        WriteAll(input, bytes);
+        const QList<QStringList> runs = {
+            {"evaluate", Example, "--options", input, "-o", out, "--save", saved},
+            {"evaluate", Example, "--options", input, "--csv", "-o", out, "--save", saved},
+            {"function", Example, "CENA", "--import", input, "-o", saved},
+        };
+        for (const QStringList& args : runs) {
+            SCOPED_TRACE((args.join(' ') + " on " + bytes.left(40).toHex()).toStdString());
+            WriteAll(out, "old");
+            QFile::remove(saved);
+            const CliResult r = RunCli(args);
+            ASSERT_TRUE(r.ExitCode == 0 || r.ExitCode == 1) << r.Err.toStdString();
+            if (r.ExitCode == 1) {
+                ++failures;
+                // Warnings of what was skipped may come before the error.
+                EXPECT_EQ(r.Out, "");
+                EXPECT_TRUE(r.Err.endsWith(u'\n'));
+                for (const QString& line : r.Err.trimmed().split(u'\n'))
+                    EXPECT_TRUE(line.startsWith("lumo-cli: ")) << line.toStdString();
+                EXPECT_EQ(ReadAll(out), "old");
+                EXPECT_FALSE(QFile::exists(saved));
+            } else {
+                EXPECT_EQ(RunCli({"info", saved}).ExitCode, 0);
+            }
+        }
+    }
+    EXPECT_GT(failures, 0);
 }
 
 } // namespace
