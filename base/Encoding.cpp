@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cstring>
 
 namespace lumo {
 
@@ -41,8 +42,19 @@ QString Decode8Bit(const QByteArray& bytes) {
 
 QString DecodeUtf8(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Bom))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    return QString::fromUtf8(bytes);
+        return DecodeUtf8Piece(bytes.constData() + 3, bytes.size() - 3);
+    return DecodeUtf8Piece(bytes.constData(), bytes.size());
+}
+
+QString DecodeUtf8Piece(const char* data, qsizetype size) {
+    // QString::fromUtf8 drops a leading mark; only the one at the start of a file is one.
+    QString marks;
+    while (size >= 3 && std::memcmp(data, kUtf8Bom.constData(), 3) == 0) {
+        marks += QChar(0xFEFF);
+        data += 3;
+        size -= 3;
+    }
+    return marks.isEmpty() ? QString::fromUtf8(data, size) : marks + QString::fromUtf8(data, size);
 }
 
 bool IsValidUtf8(const QByteArray& bytes) {

@@ -23,6 +23,9 @@ QByteArray Encode8Bit(const QString& text);
 QString Decode8Bit(const QByteArray& bytes);
 /// Decodes UTF-8, skipping a leading byte-order mark; invalid sequences become U+FFFD.
 QString DecodeUtf8(const QByteArray& bytes);
+/// Decodes a piece of UTF-8 text (a line, a cell): a byte-order mark at its start is the
+/// character U+FEFF, as anywhere else in the piece.
+QString DecodeUtf8Piece(const char* data, qsizetype size);
 /// True when the bytes are valid UTF-8.
 bool IsValidUtf8(const QByteArray& bytes);
 QByteArray EncodeText(const QString& text, TTextEncoding encoding);

@@ -126,7 +126,7 @@ QStringList DecodeTableLines(QByteArray& ABytes) {
     const char* data = ABytes.constData();
     auto add = [&](qsizetype from, qsizetype to) {
         const QByteArray piece = QByteArray::fromRawData(data + from, to - from);
-        lines << (utf8 ? QString::fromUtf8(piece) : Decode8Bit(piece));
+        lines << (utf8 ? DecodeUtf8Piece(piece.constData(), piece.size()) : Decode8Bit(piece));
     };
     qsizetype from = start;
     for (qsizetype i = start; i < n; ++i) {
@@ -232,7 +232,7 @@ public:
 private:
     QString Decode(const char* AData, qsizetype ASize) const {
         if (FUtf8)
-            return QString::fromUtf8(AData, ASize);
+            return DecodeUtf8Piece(AData, ASize);
         return Decode8Bit(QByteArray::fromRawData(AData, ASize));
     }
 

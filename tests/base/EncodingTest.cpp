@@ -30,6 +30,13 @@ TEST(TextDecoding, AutoDetectsUtf8AndFallsBackToEightBit) {
     EXPECT_EQ(DecodeText("\xE8", TTextEncoding::Auto), QStringLiteral("č"));
     EXPECT_FALSE(IsValidUtf8("\xE8"));
     EXPECT_EQ(DecodeUtf8("a\xFF"), QStringLiteral("a\uFFFD"));
+    EXPECT_EQ(DecodeUtf8("\xEF\xBB\xBF\xEF\xBB\xBF"
+                         "a"),
+              QStringLiteral("\uFEFFa"));
+    EXPECT_EQ(DecodeUtf8Piece("\xEF\xBB\xBF"
+                              "a",
+                              4),
+              QStringLiteral("\uFEFFa"));
 }
 
 TEST(TextDecoding, SplitsLinesAtEveryKindOfLineEnd) {

@@ -473,6 +473,12 @@ TEST(OptionStream, DecodesUtf8OrTheCodePageLineByLine) {
     EXPECT_TRUE(utf8.isEmpty());
     QByteArray cp("\xe8\r\nx");
     EXPECT_EQ(DecodeTableLines(cp), QStringList({QString::fromUtf8("č"), "x"}));
+    // Only the file's first mark is one; further ones are characters of their lines and cells.
+    QByteArray marks("\xEF\xBB\xBF\xEF\xBB\xBF"
+                     "a\t\xEF\xBB\xBF\n\xEF\xBB\xBF"
+                     "b");
+    EXPECT_EQ(DecodeTableLines(marks),
+              QStringList({QStringLiteral("\uFEFFa\t\uFEFF"), QStringLiteral("\uFEFFb")}));
 }
 
 } // namespace
