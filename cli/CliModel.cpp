@@ -35,13 +35,6 @@ TLumoAttribute* FindAttribute(const TLumoModel& model, const QString& text) {
     return found;
 }
 
-QString AttributePath(const TLumoAttribute* att) {
-    QStringList names;
-    for (; att && att->Parent(); att = att->Parent())
-        names.prepend(att->Name());
-    return names.join(QLatin1Char('/'));
-}
-
 int FindOption(const TLumoModel& model, const QString& text) {
     for (int i = 0; i < model.OptCount(); ++i)
         if (model.Options().Strings(i) == text)

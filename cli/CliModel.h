@@ -15,9 +15,6 @@ namespace lumo::cli {
 /// ELumoError naming the text when there is none.
 TLumoAttribute* FindAttribute(const TLumoModel& model, const QString& text);
 
-/// The attribute's "/"-path from its top-level attribute.
-QString AttributePath(const TLumoAttribute* att);
-
 /// The option named by text: a name (the first option of that exact name) or "@N", its 1-based
 /// position. Raises ELumoError naming the text when there is none.
 int FindOption(const TLumoModel& model, const QString& text);

@@ -49,13 +49,6 @@ void EnsureEvaluated(TLumoModel& aModel) {
 
 } // namespace
 
-QString EngineAttributePath(const TLumoAttribute* aAtt) {
-    QStringList names;
-    for (; aAtt != nullptr && aAtt->Parent() != nullptr; aAtt = aAtt->Parent())
-        names.prepend(aAtt->Name());
-    return names.join(u'/');
-}
-
 // ---------------------------------------------------------------------------------------------
 // Generator
 
@@ -126,13 +119,12 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
 
 QByteArray GenerateResultToJson(const TGenerateResult& aResult) {
     json root;
-    root["goal"] = Utf8(EngineAttributePath(aResult.Generator->Goal()));
+    root["goal"] = Utf8(AttributePath(aResult.Generator->Goal()));
     json solutions = json::array();
     for (const std::vector<intarray>& row : aResult.Solutions) {
         json s = json::object();
         for (size_t i = 0; i < aResult.Attributes.size(); ++i)
-            s[Utf8(EngineAttributePath(aResult.Attributes[i]))] =
-                SetJson(aResult.Attributes[i], row[i]);
+            s[Utf8(AttributePath(aResult.Attributes[i]))] = SetJson(aResult.Attributes[i], row[i]);
         solutions.push_back(std::move(s));
     }
     root["solutions"] = std::move(solutions);
@@ -214,7 +206,7 @@ QString DistributionToText(const TDistributionResult& aResult) {
                 if (d[v] > 0)
                     parts << ValueName(att, static_cast<int>(v)) + u':' + FloatToText(d[v]);
         }
-        out += EngineAttributePath(att) + u'\t' + parts.join(u';') + u'\n';
+        out += AttributePath(att) + u'\t' + parts.join(u';') + u'\n';
     }
     return out;
 }
@@ -227,7 +219,7 @@ QByteArray DistributionToJson(const TDistributionResult& aResult) {
     for (size_t i = 0; i < aResult.Attributes.size(); ++i) {
         const TLumoAttribute* att = aResult.Attributes[i];
         json entry;
-        entry["path"] = Utf8(EngineAttributePath(att));
+        entry["path"] = Utf8(AttributePath(att));
         if (aResult.Method == evalAsSet) {
             json names = json::array();
             for (int v : aResult.Sets[i])

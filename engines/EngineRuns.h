@@ -17,9 +17,6 @@ namespace lumo {
 
 class TLumoModel;
 
-/// The "/"-path of names from the attribute's top-level attribute down to it.
-QString EngineAttributePath(const TLumoAttribute* aAtt);
-
 /// One run of the option generator.
 struct TGenerateRequest {
     TLumoAttribute* Goal = nullptr;

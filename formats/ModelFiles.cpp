@@ -95,10 +95,6 @@ TLoadedModel LoadModel(const QString& AFileName) {
     return result;
 }
 
-bool CanSaveModel(TModelFormat AFormat) {
-    return !ModelFormatName(AFormat).isEmpty();
-}
-
 void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
     switch (AFormat) {
     case mfLmo: {

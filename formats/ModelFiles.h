@@ -58,9 +58,6 @@ struct TLoadedModel {
 /// error is raised and no half-read model is left.
 TLoadedModel LoadModel(const QString& AFileName);
 
-/// True when this build can write the format.
-bool CanSaveModel(TModelFormat AFormat);
-
 /// Writes the model in the format, whole or not at all (a failure leaves an existing file as it
 /// was). The native forms are written with their own header whatever XmlHeader holds, which is
 /// left unchanged. The native forms and the sibling tool's format clear the model's modified

@@ -199,6 +199,13 @@ QString TLumoAttribute::ParentPath() const {
     return path;
 }
 
+QString AttributePath(const TLumoAttribute* AAtt) {
+    QStringList names;
+    for (; AAtt != nullptr && AAtt->Parent() != nullptr; AAtt = AAtt->Parent())
+        names.prepend(AAtt->Name());
+    return names.join(u'/');
+}
+
 QString TLumoAttribute::TreeIndent() const {
     if (Level() <= 1)
         return QString();

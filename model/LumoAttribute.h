@@ -207,4 +207,8 @@ private:
     bool FEvaluating = false; // guards evaluation against link cycles
 };
 
+/// The names from the attribute's top-level attribute down to it, joined by "/" (the model's
+/// root is left out): how lumo-cli names attributes.
+QString AttributePath(const TLumoAttribute* AAtt);
+
 } // namespace lumo

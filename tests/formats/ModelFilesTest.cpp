@@ -107,7 +107,6 @@ TEST_F(ModelFilesIo, EveryFormatIsWrittenAndTheModelFormatsReadBack) {
     TLoadedModel example = LoadModel(QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo"));
     ASSERT_TRUE(example.Warnings.isEmpty());
     for (TModelFormat f : {mfLmo, mfLmo1, mfXml, mfLif, mfJs, mfGml, mfTab}) {
-        EXPECT_TRUE(CanSaveModel(f));
         const QString path = FDir.filePath(QStringLiteral("a.") + ModelFormatName(f));
         SaveModel(*example.Model, path, f);
         EXPECT_GT(ReadFileBytes(path).size(), 100) << ModelFormatName(f).toStdString();

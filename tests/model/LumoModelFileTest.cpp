@@ -8,6 +8,7 @@
 #include "xml/XmlItem.h"
 
 #include "ModelBuilders.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,7 @@ namespace {
 using test::AddAtt;
 using test::AddFunct;
 using test::Enter;
-
-/// The message of the E raised by AAction, or a marker text when nothing (or another error) is
-/// raised, so that a failing comparison shows what happened.
-template <class E, class F> QString MessageOf(F&& AAction) {
-    try {
-        AAction();
-    } catch (const E& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return QStringLiteral("<other exception: %1>").arg(QString::fromUtf8(e.what()));
-    }
-    return QStringLiteral("<no exception>");
-}
+using test::MessageOf;
 
 /// Keeps the process-wide XML state as each test found it, and gives a folder for files.
 class ModelFile : public ::testing::Test {
