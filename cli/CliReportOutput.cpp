@@ -63,6 +63,10 @@ void WriteReportOutput(TReport* report, const ReportOutputArgs& args) {
         else
             formatter = std::make_unique<TTextFormatter>(report, TLengths{0, 0},
                                                          TLengths{args.width, args.height});
+        // A file keeps the rule characters' bytes 196 and 205 of the code page; UTF-8 on
+        // standard output gets the lines those bytes draw in a console.
+        if (toStdout)
+            formatter->SetRuleChars(QChar(BoxSingleChar), QChar(BoxDoubleChar));
         formatter->PrintReport();
         formatter->WriteToFile(text);
         if (!toStdout) {

@@ -179,8 +179,13 @@ void TTextFormatter::DrawTree(const TRect& ARect, const QString& ATree) {
 void TTextFormatter::DrawLiner(const TRect& ABeginRect, const TRect& AEndRect, int ALines) {
     if (ABeginRect.Top != AEndRect.Top || AEndRect.Right < ABeginRect.Left)
         return;
-    const QChar rule(ALines < 2 ? RuleSingleChar : RuleDoubleChar);
+    const QChar rule = ALines < 2 ? FRuleSingle : FRuleDouble;
     DrawText(ABeginRect, QString(AEndRect.Right - ABeginRect.Left + 1, rule));
+}
+
+void TTextFormatter::SetRuleChars(QChar ASingle, QChar ADouble) {
+    FRuleSingle = ASingle;
+    FRuleDouble = ADouble;
 }
 
 void TTextFormatter::DrawFrame(const TRect&, TPenStyle, const QString&, bool) {}

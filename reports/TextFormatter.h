@@ -48,6 +48,10 @@ private:
 inline constexpr char16_t RuleSingleChar = 0x00C4;
 /// Double rule character (U+00CD; byte 205 in the saved files).
 inline constexpr char16_t RuleDoubleChar = 0x00CD;
+/// What bytes 196 and 205 show in the OEM code pages: the single and double horizontal lines
+/// of box drawing (U+2500, U+2550).
+inline constexpr char16_t BoxSingleChar = 0x2500;
+inline constexpr char16_t BoxDoubleChar = 0x2550;
 
 /// The pattern string of a tree pattern: the characters for the codes "%|*+-".
 QString TreePatternString(TTreePattern APattern);
@@ -92,8 +96,17 @@ public:
     void AddToStrings(QStringList& AStr) const;
     void AssignToStrings(QStringList& AStr) const;
 
+    /// The characters of single and double rules (RuleSingleChar and RuleDoubleChar unless set):
+    /// text that is not stored in the 8-bit code page can use the box-drawing characters those
+    /// bytes stand for.
+    void SetRuleChars(QChar ASingle, QChar ADouble);
+
 protected:
     std::vector<std::unique_ptr<TTextPage>> FTextPages;
+
+private:
+    QChar FRuleSingle = QChar(RuleSingleChar);
+    QChar FRuleDouble = QChar(RuleDoubleChar);
 };
 
 /// Tab-separated data: texts of a row joined, a tab for every horizontal gap, no rules.

@@ -28,6 +28,9 @@ TEST(CliReport, TextHasThePageHeaderAndTheSelectedParts) {
     EXPECT_TRUE(lines[0].contains("Avto.lmo "));
     EXPECT_TRUE(lines[0].endsWith("Stran 1"));
     EXPECT_EQ(lines[0].size(), 80);
+    // On standard output the rules are box-drawing lines, not the code page's letters.
+    EXPECT_TRUE(lines[0].contains(QString(4, QChar(0x2500)))) << lines[0].toStdString();
+    EXPECT_FALSE(r.Out.contains(QChar(0x00C4)));
     for (const char* heading :
          {"Opis modela", "Drevo kriterijev", "Zaloge vrednosti", "Funkcije",
           "Tabele odločitvenih pravil", "Povprečne uteži", "Rezultati vrednotenja"})
