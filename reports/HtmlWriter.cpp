@@ -96,7 +96,8 @@ void THtmlWriter::WriteToFile(const QString& AFileName) {
 }
 
 void THtmlWriter::BeginDocument() {
-    const QString lang = QStringLiteral("si");
+    // The texts are Slovenian: "sl" ("si" would tell browsers and screen readers Sinhala).
+    const QString lang = QStringLiteral("sl");
     const TFont* font = FReport != nullptr ? FReport->RptFont() : nullptr;
     const TFont plain;
     if (font == nullptr)

@@ -22,7 +22,7 @@ namespace {
 const QStringList DocumentBeginning = {
     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"si\" lang=\"si\">",
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"sl\" lang=\"sl\">",
     "<head>",
     " <title>Poro\u010dilo &amp; LUMO</title>",
     "<style type=\"text/css\">",
