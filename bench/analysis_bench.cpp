@@ -39,7 +39,7 @@ TRuleTableData ThousandRules() {
 TRuleTableData LoadNursery(bool AMonotone) {
     TRuleTableData t({3, 5, 4, 4, 3, 2, 3, 3}, 5);
     const QStringList classes = {"not_recom", "recommend", "very_recom", "priority", "spec_prior"};
-    QFile f(QStringLiteral(LUMO_SHARED_DATA_DIR "/nursery.data"));
+    QFile f(QStringLiteral(LUMO_PUBLIC_DATA_DIR "/nursery.data"));
     if (!f.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
         std::exit(1);

@@ -480,11 +480,7 @@ namespace {
 // The public nursery table with health reordered not_recom, recommended, priority (the order in
 // which the table is monotone); classes not_recom .. spec_prior. None when the data is absent.
 std::optional<TRuleTableData> LoadNursery(bool reorderHealth) {
-    // The tables sit beside the source tree, or beside the folder of the git worktrees.
-    const QString dir = QStringLiteral(LUMO_SHARED_DATA_DIR);
-    QFile f(dir + "/nursery.data");
-    if (!f.exists())
-        f.setFileName(QDir::cleanPath(dir + "/../../../shared/data/nursery.data"));
+    QFile f(QStringLiteral(LUMO_PUBLIC_DATA_DIR "/nursery.data"));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QStringList classes = {"not_recom", "recommend", "very_recom", "priority", "spec_prior"};
@@ -510,7 +506,7 @@ std::optional<TRuleTableData> LoadNursery(bool reorderHealth) {
 TEST(FunctionAnalysisOnData, NurseryTableIsMonotoneInTheRightOrders) {
     const auto nursery = LoadNursery(true);
     if (!nursery)
-        GTEST_SKIP() << "nursery.data not found";
+        FAIL() << "nursery.data not found";
     const TRuleTable v = nursery->View();
     EXPECT_TRUE(IsConsistent(v));
     EXPECT_EQ(CountInconsistentRules(v), 0);
@@ -527,7 +523,7 @@ TEST(FunctionAnalysisOnData, NurseryTableIsMonotoneInTheRightOrders) {
 TEST(FunctionAnalysisOnData, NurseryComplexRulesCoverEachClassExactly) {
     const auto nursery = LoadNursery(true);
     if (!nursery)
-        GTEST_SKIP() << "nursery.data not found";
+        FAIL() << "nursery.data not found";
     const TRuleTable v = nursery->View();
     const int n = v.ArgCount();
     for (int c = 0; c < v.ValueCount; ++c) {

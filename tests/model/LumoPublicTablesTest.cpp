@@ -15,14 +15,8 @@ using namespace lumo::test;
 namespace {
 
 QString SharedData(const QString& name) {
-    // The shared folder sits beside the source tree, or two levels up from a worktree.
-    for (const QString& dir : {QStringLiteral(LUMO_SHARED_DATA_DIR),
-                               QStringLiteral(LUMO_SHARED_DATA_DIR "/../../../shared/data")}) {
-        const QString path = QDir::cleanPath(dir + u'/' + name);
-        if (QFile::exists(path))
-            return path;
-    }
-    return QString();
+    const QString path = QStringLiteral(LUMO_PUBLIC_DATA_DIR "/") + name;
+    return QFile::exists(path) ? path : QString();
 }
 
 struct TableModel {
@@ -83,7 +77,7 @@ TEST(PublicTables, NurseryDerivationFromHalfTheRulesContainsTheTrueClass) {
                     {"nonprob", "slightly_prob", "problematic"},
                     {"not_recom", "recommended", "priority"},
                     {"not_recom", "recommend", "very_recom", "priority", "spec_prior"}}))
-        GTEST_SKIP() << "nursery.data not found";
+        FAIL() << "nursery.data not found";
     ASSERT_EQ(t.f->Count(), 12960);
     EXPECT_TRUE(t.f->IsConsistent());
     std::vector<int> truth(static_cast<size_t>(t.f->Count()));
@@ -116,7 +110,7 @@ TEST(PublicTables, CarOptionsEvaluateToTheirClass) {
                     {"small", "med", "big"},
                     {"low", "med", "high"},
                     {"unacc", "acc", "good", "vgood"}}))
-        GTEST_SKIP() << "car.data not found";
+        FAIL() << "car.data not found";
     for (size_t k = 0; k < t.rows.size(); ++k) {
         t.m.AddOption(QStringLiteral("o%1").arg(k));
         for (size_t a = 0; a < t.inputs.size(); ++a)
