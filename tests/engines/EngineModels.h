@@ -6,6 +6,7 @@
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
+#include "model/ModelBuilders.h"
 
 #include <functional>
 #include <memory>
@@ -14,21 +15,13 @@
 namespace lumo::enginetest {
 
 inline std::unique_ptr<TLumoDiscreteScale> Scale(int count, TLumoOrder order = ordAscending) {
-    auto scale = std::make_unique<TLumoDiscreteScale>();
-    scale->SetOrder(order);
-    for (int i = 0; i < count; ++i)
-        scale->AddValue(QStringLiteral("v%1").arg(i));
-    return scale;
+    return test::MakeScale(count, order);
 }
 
 /// A new attribute with a scale of count values (none for 0), appended to parent.
 inline TLumoAttribute* Att(TLumoAttribute* parent, const QString& name, int count,
                            TLumoOrder order = ordAscending) {
-    auto* att = new TLumoAttribute(name);
-    if (count > 0)
-        att->SetScale(Scale(count, order));
-    parent->AddAttribute(att);
-    return att;
+    return test::AddAtt(parent, name, count, order);
 }
 
 /// Rule value of a combination of argument values: low and high.

@@ -2,6 +2,7 @@
 // three evaluation forms.
 #include "engines/LumoEvaluator.h"
 #include "engines/EngineModels.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ using namespace lumo::enginetest;
 namespace {
 
 template <class F> QString ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const ELumoEvaluatorError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no ELumoEvaluatorError>");
+    return test::MessageOf<ELumoEvaluatorError>(f);
 }
 
 // Y (3 values) over X1 (2 values) and X2 (3 values), Y = min(X1 + X2, 2); a second top-level

@@ -3,6 +3,7 @@
 #include "engines/LumoGenerator.h"
 #include "engines/EngineModels.h"
 #include "engines/GenBruteForce.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ using namespace lumo::enginetest;
 namespace {
 
 template <class F> QString ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const ELumoGeneratorError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no ELumoGeneratorError>");
+    return test::MessageOf<ELumoGeneratorError>(f);
 }
 
 // G (3 values) = min(B0 + B1, 2) over B0 and B1 (3 values each), all ascending.

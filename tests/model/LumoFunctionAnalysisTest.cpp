@@ -12,24 +12,6 @@ using namespace lumo::test;
 
 namespace {
 
-// An aggregate "y" with a scale of c values over inputs named x0, x1, ... of the given sizes.
-struct Fixture {
-    std::unique_ptr<TLumoAttribute> y;
-    TLumoFunction* f = nullptr;
-
-    Fixture(std::initializer_list<int> sizes, int c, TLumoOrder fo = ordAscending,
-            std::vector<TLumoOrder> orders = {}) {
-        y.reset(AddAtt(nullptr, "y", c, fo));
-        int i = 0;
-        for (int s : sizes) {
-            const TLumoOrder o = i < static_cast<int>(orders.size()) ? orders[i] : ordAscending;
-            AddAtt(y.get(), QStringLiteral("x%1").arg(i), s, o);
-            ++i;
-        }
-        f = AddFunct(y.get());
-    }
-};
-
 QStringList Lines(const TStrList& list) {
     return list.Texts();
 }
@@ -37,7 +19,7 @@ QStringList Lines(const TStrList& list) {
 } // namespace
 
 TEST(LumoFunctionAnalysis, InconsistentEntrySwitchesConsistencyOff) {
-    Fixture fx({2, 2}, 3);
+    FunctionFixture fx({2, 2}, 3);
     Enter(fx.f, {0, 0}, 2);
     fx.f->UpdateFunction(false);
     EXPECT_EQ(fx.f->CstState(), 1);
@@ -54,7 +36,7 @@ TEST(LumoFunctionAnalysis, InconsistentEntrySwitchesConsistencyOff) {
 }
 
 TEST(LumoFunctionAnalysis, DescendingFunctionScaleIsConsistentForTheSameRules) {
-    Fixture fx({2, 2}, 3, ordDescending);
+    FunctionFixture fx({2, 2}, 3, ordDescending);
     Enter(fx.f, {0, 0}, 2);
     Enter(fx.f, {1, 1}, 1);
     fx.f->UpdateFunction(false);
@@ -63,7 +45,7 @@ TEST(LumoFunctionAnalysis, DescendingFunctionScaleIsConsistentForTheSameRules) {
 }
 
 TEST(LumoFunctionAnalysis, StatusReportNamesInputsAndValues) {
-    Fixture fx({2, 3}, 3, ordAscending, {ordAscending, ordDescending});
+    FunctionFixture fx({2, 3}, 3, ordAscending, {ordAscending, ordDescending});
     for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 3; ++b)
             Enter(fx.f, {a, b}, a);
@@ -84,7 +66,7 @@ TEST(LumoFunctionAnalysis, StatusReportNamesInputsAndValues) {
 }
 
 TEST(LumoFunctionAnalysis, StatusReportOfAnUndeterminedFunction) {
-    Fixture fx({2, 2}, 2);
+    FunctionFixture fx({2, 2}, 2);
     Enter(fx.f, {1, 1}, 1);
     fx.f->UpdateFunction(false);
     // Rules (0,0), (0,1) and (1,0) stay 0-1: determinedness 1/4.
@@ -97,7 +79,7 @@ TEST(LumoFunctionAnalysis, StatusReportOfAnUndeterminedFunction) {
 }
 
 TEST(LumoFunctionAnalysis, ComplexRulesFollowTheEnteredSetting) {
-    Fixture fx({3, 3}, 2);
+    FunctionFixture fx({3, 3}, 2);
     Enter(fx.f, {2, 2}, 1);
     Enter(fx.f, {0, 0}, 0);
     fx.f->UpdateFunction(false);
@@ -119,7 +101,7 @@ TEST(LumoFunctionAnalysis, ComplexRulesFollowTheEnteredSetting) {
 }
 
 TEST(LumoFunctionAnalysis, OrdersAndSymmetry) {
-    Fixture fx({3, 3}, 5);
+    FunctionFixture fx({3, 3}, 5);
     for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b)
             Enter(fx.f, {a, b}, a + b);
@@ -136,7 +118,7 @@ TEST(LumoFunctionAnalysis, OrdersAndSymmetry) {
 }
 
 TEST(LumoFunctionWeights, LocalWeightsOfASum) {
-    Fixture fx({2, 3}, 4);
+    FunctionFixture fx({2, 3}, 4);
     for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 3; ++b)
             Enter(fx.f, {a, b}, a + b);
@@ -155,7 +137,7 @@ TEST(LumoFunctionWeights, LocalWeightsOfASum) {
 }
 
 TEST(LumoFunctionWeights, SingularFitGivesZeroWeightsAndKeepsFactors) {
-    Fixture fx({3, 3}, 3);
+    FunctionFixture fx({3, 3}, 3);
     Enter(fx.f, {1, 0}, 0);
     Enter(fx.f, {1, 2}, 2);
     fx.f->WeightFactors = {7, 7, 7};
@@ -166,7 +148,7 @@ TEST(LumoFunctionWeights, SingularFitGivesZeroWeightsAndKeepsFactors) {
 }
 
 TEST(LumoFunctionWeights, OneEnteredRuleFailsTheSlopeFitAndSwitchesWeightsOff) {
-    Fixture fx({3, 3}, 3);
+    FunctionFixture fx({3, 3}, 3);
     fx.f->SetUseWeights(true);
     Enter(fx.f, {1, 1}, 1);
     fx.f->UpdateFunction(false);
@@ -177,7 +159,7 @@ TEST(LumoFunctionWeights, OneEnteredRuleFailsTheSlopeFitAndSwitchesWeightsOff) {
 }
 
 TEST(LumoFunctionWeights, WeightDerivedRulesStayInsideTheMonotoneIntervals) {
-    Fixture fx({3, 3, 3}, 5);
+    FunctionFixture fx({3, 3, 3}, 5);
     Enter(fx.f, {0, 0, 0}, 0);
     Enter(fx.f, {2, 2, 2}, 4);
     Enter(fx.f, {1, 1, 1}, 2);
@@ -205,7 +187,7 @@ TEST(LumoFunctionWeights, WeightDerivedRulesStayInsideTheMonotoneIntervals) {
 }
 
 TEST(LumoFunctionWeights, Projections) {
-    Fixture fx({2, 3, 4}, 5);
+    FunctionFixture fx({2, 3, 4}, 5);
     for (int r = 0; r < fx.f->Count(); ++r) {
         const intarray x = fx.f->ArgValues(r);
         const int v = std::min(4, x[0] + x[1] + x[2]);
@@ -242,7 +224,7 @@ TEST(LumoFunctionWeights, Projections) {
 }
 
 TEST(LumoFunctionSummary, StatusTextHasSummaryCodeAndReport) {
-    Fixture fx({2, 2}, 2);
+    FunctionFixture fx({2, 2}, 2);
     Enter(fx.f, {0, 0}, 0);
     Enter(fx.f, {1, 1}, 1);
     Enter(fx.f, {0, 1}, 0);
@@ -272,7 +254,7 @@ TEST(LumoFunctionWeights, FunctionWithoutAttributeHasNoWeights) {
 }
 
 TEST(LumoFunctionAnalysis, FunctionScaleReducedToOneValue) {
-    Fixture fx({2, 2}, 2);
+    FunctionFixture fx({2, 2}, 2);
     Enter(fx.f, {0, 0}, 0);
     Enter(fx.f, {1, 1}, 1);
     fx.f->SetUseWeights(true);

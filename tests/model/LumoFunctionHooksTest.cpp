@@ -9,25 +9,8 @@
 using namespace lumo;
 using namespace lumo::test;
 
-namespace {
-
-// y over inputs of the given sizes, every scale ascending unless said otherwise.
-struct Fn {
-    std::unique_ptr<TLumoAttribute> y;
-    TLumoFunction* f = nullptr;
-    Fn(std::initializer_list<int> sizes, int c, TLumoOrder order = ordAscending) {
-        y.reset(AddAtt(nullptr, "y", c, order));
-        int i = 0;
-        for (int s : sizes)
-            AddAtt(y.get(), QStringLiteral("x%1").arg(i++), s);
-        f = AddFunct(y.get());
-    }
-};
-
-} // namespace
-
 TEST(FunctionWeights, LocalWeightsOfASumTable) {
-    Fn fn({2, 3}, 4);
+    FunctionFixture fn({2, 3}, 4);
     for (int r = 0; r < fn.f->Count(); ++r) {
         const intarray a = fn.f->ArgValues(r);
         fn.f->SetRuleValue(r, TRuleValue{a[0] + a[1], a[0] + a[1], true});
@@ -46,14 +29,14 @@ TEST(FunctionWeights, LocalWeightsOfASumTable) {
 }
 
 TEST(FunctionWeights, SingularSystemGivesZeroWeights) {
-    Fn fn({2, 2}, 3);
+    FunctionFixture fn({2, 2}, 3);
     Enter(fn.f, {0, 0}, 1);
     fn.f->CalcActualWeights(false);
     EXPECT_EQ(fn.f->ActualWeights, (floatarray{0.0, 0.0}));
 }
 
 TEST(FunctionWeights, FailedSlopeFitSwitchesWeightsOff) {
-    Fn fn({2, 2}, 3);
+    FunctionFixture fn({2, 2}, 3);
     Enter(fn.f, {1, 1}, 2);
     fn.f->SetUseWeights(true);
     fn.f->CalcWeightKN(false);
@@ -63,7 +46,7 @@ TEST(FunctionWeights, FailedSlopeFitSwitchesWeightsOff) {
 }
 
 TEST(FunctionWeights, WeightsPredictNonEnteredRulesWithinTheirInterval) {
-    Fn fn({3, 3}, 5);
+    FunctionFixture fn({3, 3}, 5);
     // Entered: the sum of the arguments on the corners.
     for (auto [a, b] : {std::pair{0, 0}, {0, 2}, {2, 0}, {2, 2}, {1, 1}})
         Enter(fn.f, {a, b}, a + b);
@@ -80,7 +63,7 @@ TEST(FunctionWeights, WeightsPredictNonEnteredRulesWithinTheirInterval) {
 }
 
 TEST(FunctionWeights, RoundingOfPredictions) {
-    Fn fn({2, 2}, 4);
+    FunctionFixture fn({2, 2}, 4);
     for (int r = 0; r < fn.f->Count(); ++r)
         fn.f->SetRuleValue(r, TRuleValue{r % 4, r % 4, true});
     // Only the first argument weighs: the rules with x0 = 0 have the mean value 0.5, those with
@@ -102,7 +85,7 @@ TEST(FunctionWeights, RoundingOfPredictions) {
 }
 
 TEST(FunctionWeights, ProjectionsCutThroughTheTable) {
-    Fn fn({2, 3, 4}, 3);
+    FunctionFixture fn({2, 3, 4}, 3);
     for (int r = 0; r < fn.f->Count(); ++r)
         fn.f->SetRuleValue(r, TRuleValue{r % 3, r % 3, r % 2 == 0});
     const QString proj = QString(QChar(0)) + QChar(u'1') + QChar(1);
@@ -130,7 +113,7 @@ TEST(FunctionWeights, ProjectionsCutThroughTheTable) {
 }
 
 TEST(FunctionAnalysis, StatusReportNamesInputsAndValues) {
-    Fn fn({2, 3}, 3, ordDescending);
+    FunctionFixture fn({2, 3}, 3, ordDescending);
     // The value depends only on x0.
     for (int r = 0; r < fn.f->Count(); ++r)
         fn.f->SetRuleValue(r, TRuleValue{fn.f->ArgVal(0, r) + 1, fn.f->ArgVal(0, r) + 1, true});
@@ -149,7 +132,7 @@ TEST(FunctionAnalysis, StatusReportNamesInputsAndValues) {
 }
 
 TEST(FunctionAnalysis, ComplexRulesFollowTheEnteredSetting) {
-    Fn fn({2, 2}, 2);
+    FunctionFixture fn({2, 2}, 2);
     TLumoSettings settings;
     TStrList boxes;
     TLumoFunction::ComplexRules(fn.f, 1, boxes, &settings);
@@ -163,7 +146,7 @@ TEST(FunctionAnalysis, ComplexRulesFollowTheEnteredSetting) {
 }
 
 TEST(FunctionAnalysis, SymmetryOfArguments) {
-    Fn fn({3, 3}, 5);
+    FunctionFixture fn({3, 3}, 5);
     for (int r = 0; r < fn.f->Count(); ++r)
         fn.f->SetRuleVal(r, fn.f->ArgVal(0, r) + fn.f->ArgVal(1, r));
     EXPECT_TRUE(fn.f->IsSymmetric());

@@ -11,24 +11,6 @@ using namespace lumo::test;
 
 namespace {
 
-// An aggregate "y" (scale of c values, order fo) over inputs with the given sizes and orders.
-struct FunctionFixture {
-    std::unique_ptr<TLumoAttribute> y;
-    TLumoFunction* f = nullptr;
-
-    FunctionFixture(std::initializer_list<int> sizes, int c, TLumoOrder fo = ordAscending,
-                    std::vector<TLumoOrder> orders = {}) {
-        y.reset(AddAtt(nullptr, "y", c, fo));
-        int i = 0;
-        for (int s : sizes) {
-            const TLumoOrder o = i < static_cast<int>(orders.size()) ? orders[i] : ordAscending;
-            AddAtt(y.get(), QStringLiteral("x%1").arg(i), s, o);
-            ++i;
-        }
-        f = AddFunct(y.get());
-    }
-};
-
 // The derivation exactly as the model describes it: every non-entered rule bounded by the
 // entered rules that dominate it or that it dominates.
 void OracleUpdateValues(TLumoFunction& f) {

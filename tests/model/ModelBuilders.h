@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace lumo::test {
 
@@ -42,6 +43,24 @@ inline void Enter(TLumoFunction* f, std::initializer_list<int> args, int low, in
 inline void Enter(TLumoFunction* f, std::initializer_list<int> args, int value) {
     Enter(f, args, value, value);
 }
+
+/// An aggregate "y" (scale of c values, order fo) over inputs with the given sizes and orders.
+struct FunctionFixture {
+    std::unique_ptr<TLumoAttribute> y;
+    TLumoFunction* f = nullptr;
+
+    FunctionFixture(std::initializer_list<int> sizes, int c, TLumoOrder fo = ordAscending,
+                    std::vector<TLumoOrder> orders = {}) {
+        y.reset(AddAtt(nullptr, "y", c, fo));
+        int i = 0;
+        for (int s : sizes) {
+            const TLumoOrder o = i < static_cast<int>(orders.size()) ? orders[i] : ordAscending;
+            AddAtt(y.get(), QStringLiteral("x%1").arg(i), s, o);
+            ++i;
+        }
+        f = AddFunct(y.get());
+    }
+};
 
 /// "low-high" of the rule with these arguments, with "+" when entered.
 inline QString RuleText(const TLumoFunction* f, std::initializer_list<int> args) {
