@@ -72,6 +72,26 @@ TEST(LumoRpt, PageHeaderIsOneRuledLineOnEveryPage) {
     EXPECT_EQ(FindAll<TRptLinerBegin>(line).size(), 1u);
 }
 
+TEST(LumoRpt, EveryPartOnANewPageWhenTheSettingAsks) {
+    TTestModel m;
+    m.Model->SetName(QStringLiteral("Izbira"));
+    const QStringList headings = {"Opis modela", "Drevo kriterijev", "Zaloge vrednosti"};
+    // The parts fit one page of every height here (0: one endless page).
+    for (int height : {0, 40, 300}) {
+        SCOPED_TRACE(height);
+        m.Model->Settings().SetPageBreak(true);
+        auto report = ModelReport(m, {0, 1, 2});
+        std::vector<QStringList> pages = TextPages(report.get(), 70, height);
+        ASSERT_EQ(pages.size(), 3u);
+        for (size_t p = 0; p < pages.size(); ++p)
+            EXPECT_TRUE(pages[p].mid(1, 2).contains(headings[static_cast<int>(p)]))
+                << pages[p].join('\n').toStdString();
+        m.Model->Settings().SetPageBreak(false);
+        report = ModelReport(m, {0, 1, 2});
+        EXPECT_EQ(TextPages(report.get(), 70, height).size(), 1u);
+    }
+}
+
 TEST(LumoRpt, NothingWithoutModelOrParts) {
     TTestModel m;
     const TFont font;
