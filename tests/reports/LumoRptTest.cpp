@@ -245,7 +245,7 @@ TEST(LumoRpt, RuleTablesKeepRuleNumbersWithEnteredRulesOnly) {
     QStringList data = DataLines(report.get());
     EXPECT_EQ(data.value(0), "Tabele odločitvenih pravil");
     EXPECT_EQ(data.value(1), " \tB\tC\tA");
-    EXPECT_EQ(data.value(2), "1\tnizek\tc0\tslab");
+    EXPECT_EQ(data.value(2), "1\tnizek\tc0\t<=srednji"); // derived from rule 2
     EXPECT_EQ(data.value(7), "6\tvisok\tc2\tdober");
     s.SetFncEntered(true);
     report = ModelReport(m, {5});
@@ -270,6 +270,32 @@ TEST(LumoRpt, RuleTablesKeepRuleNumbersWithEnteredRulesOnly) {
     // Without rule numbers the column is left out.
     s.SetFncShowNum(false);
     EXPECT_EQ(DataLines(ModelReport(m, {5}).get()).value(1), "B\tC\tA");
+}
+
+TEST(LumoRpt, EveryPartShowsTheFunctionsBroughtUpToDate) {
+    TTestModel m(1);
+    m.SetOption(0, 1, 1, 1); // B visok, C c2: A's rule 6
+    m.Model->Evaluation();
+    // A derived rule left behind by its entered neighbours: at least rule 5 (visok, c1: dober).
+    TLumoFunction* f = m.A->Funct();
+    f->SetRuleValue(5, TRuleValue{0, 0, false});
+    m.Model->Settings().SetFncComplex(false);
+    m.Model->Settings().SetFncShowWeights(false);
+    struct TCase {
+        TByteSet Parts;
+        QString Line;
+    };
+    const TCase cases[] = {
+        {{5}, "6\tvisok\tc2\tdober"},    // rule tables alone
+        {{4, 5}, "6\tvisok\tc2\tdober"}, // after the function summary
+        {{7}, "A\tdober"},               // evaluation results
+    };
+    for (const TCase& c : cases) {
+        f->SetRuleValue(5, TRuleValue{0, 0, false});
+        const QStringList data = DataLines(ModelReport(m, c.Parts).get());
+        EXPECT_TRUE(data.contains(c.Line)) << data.join('\n').toStdString();
+        EXPECT_EQ(RuleText(f, {1, 2}), "2-2");
+    }
 }
 
 TEST(LumoRpt, CompactRulesAreNumberedThroughAllValuesAndRuledPerValue) {
