@@ -275,10 +275,7 @@ TEST(LumoRpt, RuleTablesKeepRuleNumbersWithEnteredRulesOnly) {
 TEST(LumoRpt, EveryPartShowsTheFunctionsBroughtUpToDate) {
     TTestModel m(1);
     m.SetOption(0, 1, 1, 1); // B visok, C c2: A's rule 6
-    m.Model->Evaluation();
-    // A derived rule left behind by its entered neighbours: at least rule 5 (visok, c1: dober).
     TLumoFunction* f = m.A->Funct();
-    f->SetRuleValue(5, TRuleValue{0, 0, false});
     m.Model->Settings().SetFncComplex(false);
     m.Model->Settings().SetFncShowWeights(false);
     struct TCase {
@@ -291,7 +288,11 @@ TEST(LumoRpt, EveryPartShowsTheFunctionsBroughtUpToDate) {
         {{7}, "A\tdober"},               // evaluation results
     };
     for (const TCase& c : cases) {
+        // A derived rule left behind by its entered neighbours (at least rule 5, visok and c1:
+        // dober), and the option evaluated with it.
         f->SetRuleValue(5, TRuleValue{0, 0, false});
+        m.Model->Evaluation();
+        ASSERT_EQ(m.A->OptVal(0), QString(TLumoAttribute::ValueChar(0)));
         const QStringList data = DataLines(ModelReport(m, c.Parts).get());
         EXPECT_TRUE(data.contains(c.Line)) << data.join('\n').toStdString();
         EXPECT_EQ(RuleText(f, {1, 2}), "2-2");
