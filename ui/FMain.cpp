@@ -86,8 +86,14 @@ TMainForm::TMainForm(QWidget* AParent)
 
     FFontSize0 = QFontInfo(font()).pointSize();
     FFontSize = FFontSize0;
-    // The help: an HTML guide beside the program, else the guide of the source tree.
+    // The help: an HTML guide beside the program, else the installed guide, else the guide of
+    // the source tree.
     FHelpFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LUMO.html"));
+#ifdef LUMO_INSTALLED_GUIDE
+    if (!QFileInfo::exists(FHelpFile))
+        FHelpFile = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                        .filePath(QStringLiteral(LUMO_INSTALLED_GUIDE)));
+#endif
 #ifdef LUMO_DOCS_DIR
     for (const char* guide : {"user-guide.html", "user-guide.md"}) {
         if (QFileInfo::exists(FHelpFile))
