@@ -1,12 +1,13 @@
 // The model window with the core's file layer: files written by the commands are read back.
-#include "ui/FModel.h"
+#include "ui/modelwindow/ModelForm.h"
+#include "ui/modelwindow/TreePage.h"
 
 #include "TestAsker.h"
 #include "model/LumoAttribute.h"
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
-#include "ui/FMain.h"
+#include "ui/frame/MainForm.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,14 @@ protected:
     TModelForm* BuildWindow() {
         frame.Action(QStringLiteral("FileNew"))->trigger();
         auto* form = qobject_cast<TModelForm*>(frame.ActiveModelWindow());
-        form->ModTreeView()->setCurrentItem(form->ModTreeView()->topLevelItem(0));
+        form->TreePage()->ModTreeView()->setCurrentItem(
+            form->TreePage()->ModTreeView()->topLevelItem(0));
         form->Action(QStringLiteral("ModAddItem"))->trigger();
-        form->AtrNameEdit()->setText(QStringLiteral("Cena"));
-        form->ModTreeView()->setCurrentItem(form->ModTreeView()->topLevelItem(0));
+        form->TreePage()->AtrNameEdit()->setText(QStringLiteral("Cena"));
+        form->TreePage()->ModTreeView()->setCurrentItem(
+            form->TreePage()->ModTreeView()->topLevelItem(0));
         form->Action(QStringLiteral("ModAddItem"))->trigger();
-        form->AtrNameEdit()->setText(QStringLiteral("Kakovost"));
+        form->TreePage()->AtrNameEdit()->setText(QStringLiteral("Kakovost"));
         TLumoModel* m = form->Model();
         m->ForEachAttribute([](TLumoAttribute* a) {
             auto scale = std::make_unique<TLumoDiscreteScale>();
@@ -144,7 +147,8 @@ TEST_F(CoreFilesTest, ExportsWriteTheirFormats) {
 
 TEST_F(CoreFilesTest, FunctionExportedAndImportedThroughItsText) {
     TModelForm* form = BuildWindow();
-    form->ModTreeView()->setCurrentItem(form->ModTreeView()->topLevelItem(0));
+    form->TreePage()->ModTreeView()->setCurrentItem(
+        form->TreePage()->ModTreeView()->topLevelItem(0));
     frame.UpdateActions();
     const QString path = dir.filePath(QStringLiteral("f.dat"));
     asker->FileChoices = {{true, path, 1}};
@@ -167,7 +171,8 @@ TEST_F(CoreFilesTest, UndoRedoAndPasteWithTheNativeTextForm) {
     TModelForm* form = BuildWindow();
     const int steps = form->ModUndoCount();
     ASSERT_GE(steps, 2);
-    form->ModTreeView()->setCurrentItem(form->ModTreeView()->topLevelItem(0));
+    form->TreePage()->ModTreeView()->setCurrentItem(
+        form->TreePage()->ModTreeView()->topLevelItem(0));
     form->Action(QStringLiteral("ModCopyItem"))->trigger();
     ASSERT_NE(frame.SubtreeClip(), nullptr);
     form->Action(QStringLiteral("ModDupItem"))->trigger();
@@ -187,7 +192,7 @@ TEST_F(CoreFilesTest, TheExampleModelOpens) {
     TModelForm* form = Open(example);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(asker->Boxes.isEmpty()) << asker->Texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_GT(form->ModTreeView()->topLevelItemCount(), 0);
+    EXPECT_GT(form->TreePage()->ModTreeView()->topLevelItemCount(), 0);
     EXPECT_GT(form->Model()->Statistics().Attributes, 3);
 }
 

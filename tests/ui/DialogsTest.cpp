@@ -1,9 +1,9 @@
 #include "TestAsker.h"
 #include "model/LumoModel.h"
-#include "ui/FFind.h"
-#include "ui/FModDoc.h"
-#include "ui/FSettings.h"
-#include "ui/NodePictures.h"
+#include "ui/common/NodePictures.h"
+#include "ui/dialogs/DocForm.h"
+#include "ui/dialogs/FindForm.h"
+#include "ui/dialogs/SettingsForm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ui/FMain.h"
+#include "ui/frame/MainForm.h"
 
 #include "TestAsker.h"
-#include "ui/FAbout.h"
-#include "ui/ModelWindow.h"
+#include "ui/frame/AboutBox.h"
+#include "ui/frame/ModelWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,6 @@ TEST_F(MainFormTest, ShowsTitledFrameWithEmptyDocumentArea) {
     EXPECT_TRUE(form.MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(MenuTitles(), QStringList({QStringLiteral("&Datoteka"), QStringLiteral("&Okno"),
                                          QStringLiteral("&Pomoč")}));
-    EXPECT_EQ(MainForm(), &form);
 }
 
 TEST_F(MainFormTest, MenuEntriesHaveTheirCaptionsAndShortcuts) {

@@ -1,10 +1,11 @@
 // The frame's file commands driven on real model windows; the file layer is the test one, which
 // records the writer chosen and writes a marker file.
-#include "ui/FModel.h"
+#include "ui/modelwindow/ModelForm.h"
+#include "ui/modelwindow/TreePage.h"
 
 #include "TestAsker.h"
 #include "TestModelFiles.h"
-#include "ui/FMain.h"
+#include "ui/frame/MainForm.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,9 @@ protected:
     }
 
     TAskerScope asker;
-    TFilesScope files;
     QTemporaryDir dir;
     TMainForm frame;
+    TTestModelFiles* files = InstallTestFiles(frame);
 };
 
 } // namespace
@@ -242,7 +243,8 @@ TEST_F(ModelFileCommandsTest, ImportFunctionReportsTheCountsAndExportWritesIt) {
     s2->AddValue(QStringLiteral("y"));
     in->SetScale(std::move(s2));
     top->AddAttribute(in);
-    form->ModTreeView()->setCurrentItem(form->ModTreeView()->topLevelItem(0));
+    form->TreePage()->ModTreeView()->setCurrentItem(
+        form->TreePage()->ModTreeView()->topLevelItem(0));
     frame.UpdateActions();
     EXPECT_FALSE(frame.Action(QStringLiteral("FileFncExport"))->isEnabled());
     files->FunctionLoaded = 2;
@@ -273,18 +275,4 @@ TEST_F(ModelFileCommandsTest, ExportTreeAsGmlOrTab) {
     EXPECT_EQ(Content(tab), QStringLiteral("tab"));
     EXPECT_EQ(asker->FileDialogs[0].Title, QStringLiteral("Izvozi drevo"));
     EXPECT_EQ(asker->FileDialogs[0].DefaultExt, QStringLiteral("gml"));
-}
-
-TEST_F(ModelFileCommandsTest, WithoutTheFileLayerSnapshotsAreOffAndFilesReportAnError) {
-    files->Snapshots = false;
-    TModelForm* form = NewWindow();
-    form->ModTreeView()->setCurrentItem(form->ModTreeView()->topLevelItem(0));
-    form->Action(QStringLiteral("ModAddItem"))->trigger();
-    EXPECT_EQ(form->ModUndoCount(), 0);
-    auto previous = SetModelFiles(std::make_unique<TMissingModelFiles>());
-    asker->FileChoices = {{true, dir.filePath(QStringLiteral("x.lmo")), 1}};
-    Trigger("FileSaveAs");
-    EXPECT_EQ(asker->Boxes.size(), 1);
-    EXPECT_EQ(asker->Boxes[0].Kind, bkError);
-    SetModelFiles(std::move(previous));
 }

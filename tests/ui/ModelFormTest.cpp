@@ -1,12 +1,13 @@
-#include "ui/FModel.h"
+#include "ui/modelwindow/ModelForm.h"
+#include "ui/modelwindow/TreePage.h"
 
 #include "TestAsker.h"
 #include "TestModelFiles.h"
-#include "ui/FFind.h"
-#include "ui/FMain.h"
-#include "ui/FModDoc.h"
-#include "ui/FSettings.h"
-#include "ui/NodePictures.h"
+#include "ui/common/NodePictures.h"
+#include "ui/dialogs/DocForm.h"
+#include "ui/dialogs/FindForm.h"
+#include "ui/dialogs/SettingsForm.h"
+#include "ui/frame/MainForm.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,9 @@ protected:
         return AForm->Model()->AttributeByName(AName);
     }
     static void Select(TModelForm* AForm, const QString& AName) {
-        QTreeWidgetItem* node = AForm->FindModNode(Att(AForm, AName));
+        QTreeWidgetItem* node = AForm->TreePage()->FindModNode(Att(AForm, AName));
         ASSERT_NE(node, nullptr) << AName.toStdString();
-        AForm->ModTreeView()->setCurrentItem(node);
+        AForm->TreePage()->ModTreeView()->setCurrentItem(node);
     }
     static bool Trigger(TModelForm* AForm, const char* AName) {
         QAction* a = AForm->Action(QString::fromUtf8(AName));
@@ -112,7 +113,7 @@ protected:
                 walk(item->child(i), level + 1);
             }
         };
-        walk(AForm->ModTreeView()->invisibleRootItem(), 0);
+        walk(AForm->TreePage()->ModTreeView()->invisibleRootItem(), 0);
         return lines;
     }
     /// The model's tree in the same form.
@@ -129,9 +130,9 @@ protected:
     }
 
     TAskerScope asker;
-    TFilesScope files;
     QTemporaryDir dir;
     TMainForm frame;
+    TTestModelFiles* files = InstallTestFiles(frame);
 };
 
 const QStringList CarTree = {QStringLiteral("Avto"), QStringLiteral(" Cena"),
@@ -169,12 +170,12 @@ TEST_F(ModelFormTest, LoadedModelShowsItsTreePicturesAndPageMenu) {
     EXPECT_EQ(form->windowTitle(),
               QStringLiteral("Avto [%1]").arg(dir.filePath(QStringLiteral("avto.lmo"))));
     EXPECT_EQ(form->ModUndoCount(), 1);
-    EXPECT_EQ(TModelForm::NodeKind(Att(form, QStringLiteral("Cena"))), int(nkBasic));
-    EXPECT_EQ(TModelForm::NodeKind(Att(form, QStringLiteral("Avto"))), int(nkAggregatePart));
+    EXPECT_EQ(TTreePage::NodeKind(Att(form, QStringLiteral("Cena"))), int(nkBasic));
+    EXPECT_EQ(TTreePage::NodeKind(Att(form, QStringLiteral("Avto"))), int(nkAggregatePart));
     QList<QMenu*> menus = frame.MenuBarMenus();
     ASSERT_EQ(menus.size(), 4);
-    EXPECT_EQ(menus[1], form->ModMenu());
-    EXPECT_EQ(form->ModMenu()->title(), QStringLiteral("&Urejanje"));
+    EXPECT_EQ(menus[1], form->TreePage()->ModMenu());
+    EXPECT_EQ(form->TreePage()->ModMenu()->title(), QStringLiteral("&Urejanje"));
     // Other pages have no model menu.
     form->SetActivePage(TModelForm::pgOptions);
     EXPECT_EQ(frame.MenuBarMenus().size(), 3);
@@ -185,18 +186,18 @@ TEST_F(ModelFormTest, LoadedModelShowsItsTreePicturesAndPageMenu) {
 TEST_F(ModelFormTest, NodePicturesFollowTheAttribute) {
     TModelForm* form = OpenNew();
     TLumoAttribute* top = Att(form, QStringLiteral("Ocena1"));
-    EXPECT_EQ(TModelForm::NodeKind(top), int(nkBasicNoScale));
+    EXPECT_EQ(TTreePage::NodeKind(top), int(nkBasicNoScale));
     top->SetScale(MakeScale(2));
-    EXPECT_EQ(TModelForm::NodeKind(top), int(nkBasic));
+    EXPECT_EQ(TTreePage::NodeKind(top), int(nkBasic));
     TLumoAttribute* in = AddInput(top, QStringLiteral("X"), 0);
-    EXPECT_EQ(TModelForm::NodeKind(top), int(nkAggregateNone)); // input without scale
+    EXPECT_EQ(TTreePage::NodeKind(top), int(nkAggregateNone)); // input without scale
     in->SetScale(MakeScale(2));
-    EXPECT_EQ(TModelForm::NodeKind(top), int(nkAggregateEmpty));
+    EXPECT_EQ(TTreePage::NodeKind(top), int(nkAggregateEmpty));
     AddFunction(top);
-    EXPECT_EQ(TModelForm::NodeKind(top), int(nkAggregatePart));
+    EXPECT_EQ(TTreePage::NodeKind(top), int(nkAggregatePart));
     for (int r = 0; r < top->Funct()->Count(); ++r)
         top->Funct()->SetRuleValue(r, {1, 1, true});
-    EXPECT_EQ(TModelForm::NodeKind(top), int(nkAggregateFull));
+    EXPECT_EQ(TTreePage::NodeKind(top), int(nkAggregateFull));
 }
 
 TEST_F(ModelFormTest, AddAsksWhenAFunctionIsLostAndAddsNovi) {
@@ -216,8 +217,8 @@ TEST_F(ModelFormTest, AddAsksWhenAFunctionIsLostAndAddsNovi) {
     EXPECT_EQ(Att(form, QStringLiteral("Tehnika"))->Funct(), nullptr);
     EXPECT_EQ(TreeLines(form), ModelLines(form));
     EXPECT_EQ(TreeLines(form).value(5), QStringLiteral("  Novi"));
-    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Novi"));
-    EXPECT_EQ(form->AtrNameEdit()->text(), QStringLiteral("Novi"));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute()->Name(), QStringLiteral("Novi"));
+    EXPECT_EQ(form->TreePage()->AtrNameEdit()->text(), QStringLiteral("Novi"));
     EXPECT_EQ(form->ModUndoCount(), 2);
     EXPECT_TRUE(form->Model()->Modified());
 }
@@ -237,7 +238,7 @@ TEST_F(ModelFormTest, DeleteBasicAsksNamingTheParentFunction) {
                            QStringLiteral(" Tehnika"), QStringLiteral("  Udobje")}));
     EXPECT_EQ(TreeLines(form), ModelLines(form));
     EXPECT_EQ(Att(form, QStringLiteral("Tehnika"))->Funct(), nullptr);
-    EXPECT_EQ(form->SelectedAttribute(), Att(form, QStringLiteral("Tehnika")));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute(), Att(form, QStringLiteral("Tehnika")));
 }
 
 TEST_F(ModelFormTest, DeleteAggregateKeepsTheAttributeAndRemovesItsSubtree) {
@@ -254,7 +255,7 @@ TEST_F(ModelFormTest, DeleteAggregateKeepsTheAttributeAndRemovesItsSubtree) {
     TLumoAttribute* tech = Att(form, QStringLiteral("Tehnika"));
     EXPECT_TRUE(tech->IsBasic());
     EXPECT_EQ(tech->Funct(), nullptr);
-    EXPECT_EQ(form->SelectedAttribute(), tech);
+    EXPECT_EQ(form->TreePage()->SelectedAttribute(), tech);
 }
 
 TEST_F(ModelFormTest, CutCopyPasteThroughTheFrameClipboardAcrossWindows) {
@@ -279,7 +280,7 @@ TEST_F(ModelFormTest, CutCopyPasteThroughTheFrameClipboardAcrossWindows) {
     Trigger(form, "ModCutItem");
     EXPECT_EQ(TreeLines(form), QStringList({QStringLiteral("Avto"), QStringLiteral(" Cena")}));
     EXPECT_EQ(Att(form, QStringLiteral("Avto"))->Funct(), nullptr);
-    EXPECT_EQ(form->SelectedAttribute(), Att(form, QStringLiteral("Avto")));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute(), Att(form, QStringLiteral("Avto")));
 
     // Paste into a new window: the copy hangs below the selected attribute.
     TModelForm* other = OpenNew();
@@ -290,7 +291,7 @@ TEST_F(ModelFormTest, CutCopyPasteThroughTheFrameClipboardAcrossWindows) {
                            QStringLiteral("  Varnost"), QStringLiteral("  Udobje")}));
     EXPECT_EQ(TreeLines(other), ModelLines(other));
     EXPECT_NE(Att(other, QStringLiteral("Tehnika"))->Funct(), nullptr);
-    EXPECT_EQ(other->SelectedAttribute(), Att(other, QStringLiteral("Tehnika")));
+    EXPECT_EQ(other->TreePage()->SelectedAttribute(), Att(other, QStringLiteral("Tehnika")));
 }
 
 TEST_F(ModelFormTest, PasteOntoAttributeWithFunctionAsks) {
@@ -316,7 +317,7 @@ TEST_F(ModelFormTest, DuplicateAddsATopLevelCopyWithoutQuestions) {
              << QStringLiteral(" Udobje");
     EXPECT_EQ(TreeLines(form), expected);
     EXPECT_EQ(TreeLines(form), ModelLines(form));
-    EXPECT_EQ(form->SelectedAttribute(), form->Model()->Root()->Inputs(1));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute(), form->Model()->Root()->Inputs(1));
 }
 
 TEST_F(ModelFormTest, MoveUpAndDownKeepTheFunctionsDecisions) {
@@ -334,30 +335,30 @@ TEST_F(ModelFormTest, MoveUpAndDownKeepTheFunctionsDecisions) {
     EXPECT_EQ(TreeLines(form), ModelLines(form));
     f = Att(form, QStringLiteral("Avto"))->Funct();
     EXPECT_EQ(f->RuleValue(f->RuleIndex({2, 0})), (TRuleValue{1, 1, true}));
-    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Cena"));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute()->Name(), QStringLiteral("Cena"));
     EXPECT_FALSE(Enabled(form, "ModDnItem"));
     EXPECT_TRUE(Trigger(form, "ModUpItem"));
     EXPECT_EQ(TreeLines(form), CarTree);
     EXPECT_EQ(f->RuleValue(f->RuleIndex({0, 2})), (TRuleValue{1, 1, true}));
-    EXPECT_TRUE(form->FindModNode(Att(form, QStringLiteral("Tehnika")))->isExpanded());
+    EXPECT_TRUE(form->TreePage()->FindModNode(Att(form, QStringLiteral("Tehnika")))->isExpanded());
 }
 
 TEST_F(ModelFormTest, CollapseAndExpandGoOneLevelAtATime) {
     TModelForm* form = OpenCar();
-    EXPECT_EQ(form->TreeLevels(), std::make_pair(2, -1));
+    EXPECT_EQ(form->TreePage()->TreeLevels(), std::make_pair(2, -1));
     EXPECT_FALSE(Enabled(form, "ModExpandItem"));
     Trigger(form, "ModCollapseItem");
-    EXPECT_FALSE(form->FindModNode(Att(form, QStringLiteral("Tehnika")))->isExpanded());
-    EXPECT_TRUE(form->FindModNode(Att(form, QStringLiteral("Avto")))->isExpanded());
-    EXPECT_EQ(form->TreeLevels(), std::make_pair(1, 1));
+    EXPECT_FALSE(form->TreePage()->FindModNode(Att(form, QStringLiteral("Tehnika")))->isExpanded());
+    EXPECT_TRUE(form->TreePage()->FindModNode(Att(form, QStringLiteral("Avto")))->isExpanded());
+    EXPECT_EQ(form->TreePage()->TreeLevels(), std::make_pair(1, 1));
     Trigger(form, "ModCollapseItem");
-    EXPECT_FALSE(form->FindModNode(Att(form, QStringLiteral("Avto")))->isExpanded());
-    EXPECT_EQ(form->TreeLevels(), std::make_pair(-1, 0));
+    EXPECT_FALSE(form->TreePage()->FindModNode(Att(form, QStringLiteral("Avto")))->isExpanded());
+    EXPECT_EQ(form->TreePage()->TreeLevels(), std::make_pair(-1, 0));
     EXPECT_FALSE(Enabled(form, "ModCollapseItem"));
     Trigger(form, "ModExpandItem");
-    EXPECT_EQ(form->TreeLevels(), std::make_pair(1, 1));
+    EXPECT_EQ(form->TreePage()->TreeLevels(), std::make_pair(1, 1));
     Trigger(form, "ModExpandItem");
-    EXPECT_EQ(form->TreeLevels(), std::make_pair(2, -1));
+    EXPECT_EQ(form->TreePage()->TreeLevels(), std::make_pair(2, -1));
 }
 
 TEST_F(ModelFormTest, FindAndFindNextWalkTheTreeCyclically) {
@@ -375,19 +376,21 @@ TEST_F(ModelFormTest, FindAndFindNextWalkTheTreeCyclically) {
     Trigger(form, "ModFindItem");
     EXPECT_EQ(asker->DialogNames, QStringList{QStringLiteral("FindForm")});
     // "Tehnika" has "n" but not "no"; "Varnost" has it in its name.
-    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Varnost"));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute()->Name(), QStringLiteral("Varnost"));
     EXPECT_TRUE(Enabled(form, "ModFindNextItem"));
     Trigger(form, "ModFindNextItem");
-    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Udobje")); // by description
+    EXPECT_EQ(form->TreePage()->SelectedAttribute()->Name(),
+              QStringLiteral("Udobje")); // by description
     Trigger(form, "ModFindNextItem");
-    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Varnost")); // round again
+    EXPECT_EQ(form->TreePage()->SelectedAttribute()->Name(),
+              QStringLiteral("Varnost")); // round again
 
     // Case-sensitive search for a text only the selected attribute has: selection stays.
     frame.FindForm()->FindEdit()->setText(QStringLiteral("Varnost"));
     frame.FindForm()->CaseChk()->setChecked(true);
     frame.FindForm()->FindBtnClick();
     Trigger(form, "ModFindNextItem");
-    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Varnost"));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute()->Name(), QStringLiteral("Varnost"));
 }
 
 TEST_F(ModelFormTest, FindSearchesScaleValueNames) {
@@ -402,20 +405,20 @@ TEST_F(ModelFormTest, FindSearchesScaleValueNames) {
     find->FindBtnClick();
     form->UpdateForm();
     Trigger(form, "ModFindNextItem");
-    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Udobje"));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute()->Name(), QStringLiteral("Udobje"));
 }
 
 TEST_F(ModelFormTest, TypingANameLetterByLetterMakesOneUndoStep) {
     TModelForm* form = OpenCar();
     Select(form, QStringLiteral("Cena"));
-    QLineEdit* edit = form->AtrNameEdit();
+    QLineEdit* edit = form->TreePage()->AtrNameEdit();
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(edit, &in);
     edit->clear();
     for (const QString& letter : {QStringLiteral("C"), QStringLiteral("o"), QStringLiteral("s")})
         edit->setText(edit->text() + letter);
-    EXPECT_EQ(Att(form, QStringLiteral("Cos")), form->SelectedAttribute());
-    EXPECT_EQ(form->SelectedNode()->text(0), QStringLiteral("Cos"));
+    EXPECT_EQ(Att(form, QStringLiteral("Cos")), form->TreePage()->SelectedAttribute());
+    EXPECT_EQ(form->TreePage()->SelectedNode()->text(0), QStringLiteral("Cos"));
     EXPECT_EQ(form->ModUndoCount(), 1);
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(edit, &out);
@@ -427,8 +430,8 @@ TEST_F(ModelFormTest, TypingANameLetterByLetterMakesOneUndoStep) {
 
     // A visit that changes nothing adds no step.
     Select(form, QStringLiteral("Cos"));
-    QApplication::sendEvent(form->AtrDescEdit(), &in);
-    QApplication::sendEvent(form->AtrDescEdit(), &out);
+    QApplication::sendEvent(form->TreePage()->AtrDescEdit(), &in);
+    QApplication::sendEvent(form->TreePage()->AtrDescEdit(), &out);
     EXPECT_EQ(form->ModUndoCount(), 2);
 }
 
@@ -438,7 +441,7 @@ TEST_F(ModelFormTest, UndoKeepsTwentySnapshots) {
     for (int i = 0; i < 25; ++i) {
         Select(form, QStringLiteral("Cena"));
         ASSERT_TRUE(Trigger(form, "ModAddItem"));
-        form->SelectedAttribute()->SetName(QStringLiteral("N%1").arg(i));
+        form->TreePage()->SelectedAttribute()->SetName(QStringLiteral("N%1").arg(i));
     }
     EXPECT_EQ(form->ModUndoCount(), TModelForm::MaxModUndo);
     int undone = 0;
@@ -478,9 +481,10 @@ TEST_F(ModelFormTest, UndoSettingOffHidesButtonsAndDisablesEntries) {
     EXPECT_EQ(form->ModUndoCount(), 0);
     EXPECT_FALSE(Enabled(form, "ModUndoItem"));
     EXPECT_FALSE(Enabled(form, "ModRedoItem"));
-    EXPECT_FALSE(form->ModUndoBtn()->isVisible());
-    EXPECT_FALSE(form->ModRedoBtn()->isVisible());
-    EXPECT_TRUE(form->ModMenu()->actions().contains(form->Action(QStringLiteral("ModUndoItem"))));
+    EXPECT_FALSE(form->TreePage()->ModUndoBtn()->isVisible());
+    EXPECT_FALSE(form->TreePage()->ModRedoBtn()->isVisible());
+    EXPECT_TRUE(form->TreePage()->ModMenu()->actions().contains(
+        form->Action(QStringLiteral("ModUndoItem"))));
 }
 
 TEST_F(ModelFormTest, ProtectedModelRefusesStructuralCommands) {
@@ -494,7 +498,7 @@ TEST_F(ModelFormTest, ProtectedModelRefusesStructuralCommands) {
                              "ModDelScaleItem", "ModRevScaleItem", "ModDelFncItem"})
         EXPECT_FALSE(Enabled(form, name)) << name;
     EXPECT_TRUE(Enabled(form, "ModCopyItem"));
-    EXPECT_FALSE(form->AtrNameEdit()->isEnabled());
+    EXPECT_FALSE(form->TreePage()->AtrNameEdit()->isEnabled());
     EXPECT_TRUE(
         form->StatusText().startsWith(QStringLiteral("[Urejanje preprečeno] Atributov: 5")));
 }
@@ -551,7 +555,7 @@ TEST_F(ModelFormTest, TableSizeIsConfirmedAbove200AndRefusedAbove1000) {
             AddInput(top, QStringLiteral("I%1").arg(i), c.values);
         asker->Boxes.clear();
         asker->Answers = {ansYes};
-        EXPECT_EQ(form->ConfirmTableSize(top), c.agreed) << c.inputs << "x" << c.values;
+        EXPECT_EQ(form->TreePage()->ConfirmTableSize(top), c.agreed) << c.inputs << "x" << c.values;
         ASSERT_EQ(asker->Boxes.size(), c.boxes);
         if (c.boxes > 0) {
             EXPECT_EQ(asker->Boxes[0].Kind, c.kind);
@@ -568,7 +572,7 @@ TEST_F(ModelFormTest, EditFunctionCreatesAFunctionAndTakesTheEditorsCopyOnOk) {
     Select(form, QStringLiteral("Tehnika"));
     EXPECT_FALSE(Enabled(form, "ModFncItem")); // no editor yet
     bool accept = false;
-    TModelForm::SetFunctionEditor([&](TLumoModel&, TLumoAttribute*, TLumoFunction* f) {
+    TTreePage::SetFunctionEditor([&](TLumoModel&, TLumoAttribute*, TLumoFunction* f) {
         f->SetDescription(QStringLiteral("urejena"));
         return accept;
     });
@@ -582,19 +586,19 @@ TEST_F(ModelFormTest, EditFunctionCreatesAFunctionAndTakesTheEditorsCopyOnOk) {
     ASSERT_NE(Att(form, QStringLiteral("Tehnika"))->Funct(), nullptr);
     EXPECT_EQ(Att(form, QStringLiteral("Tehnika"))->Funct()->Description(),
               QStringLiteral("urejena"));
-    EXPECT_EQ(form->FncDescEdit()->text(), QStringLiteral("urejena"));
-    TModelForm::SetFunctionEditor({});
+    EXPECT_EQ(form->TreePage()->FncDescEdit()->text(), QStringLiteral("urejena"));
+    TTreePage::SetFunctionEditor({});
 }
 
 TEST_F(ModelFormTest, DeleteFunctionAndScaleFreeWhatDependsOnThem) {
     TModelForm* form = OpenCar();
     Select(form, QStringLiteral("Avto"));
-    EXPECT_TRUE(form->FncGroup()->isVisibleTo(form));
+    EXPECT_TRUE(form->TreePage()->FncGroup()->isVisibleTo(form));
     Trigger(form, "ModDelFncItem");
     EXPECT_EQ(Att(form, QStringLiteral("Avto"))->Funct(), nullptr);
-    EXPECT_EQ(form->AtrFncEdit()->text(), QStringLiteral("<nedefinirana>"));
+    EXPECT_EQ(form->TreePage()->AtrFncEdit()->text(), QStringLiteral("<nedefinirana>"));
     Select(form, QStringLiteral("Varnost"));
-    EXPECT_FALSE(form->FncGroup()->isVisibleTo(form));
+    EXPECT_FALSE(form->TreePage()->FncGroup()->isVisibleTo(form));
     Att(form, QStringLiteral("Varnost"))->SetOptVal(0, QStringLiteral("1"));
     Trigger(form, "ModDelScaleItem");
     EXPECT_EQ(Att(form, QStringLiteral("Varnost"))->Scale(), nullptr);
@@ -608,7 +612,7 @@ TEST_F(ModelFormTest, ScaleChooserOffersCompatibleScalesAndNoScale) {
     Att(form, QStringLiteral("Cena"))->SetScale(MakeScale(2, QStringLiteral("c")));
     Select(form, QStringLiteral("Udobje"));
     // Udobje's parent has a function: only scales compatible with its own are offered.
-    QComboBox* box = form->AtrScaleEdit();
+    QComboBox* box = form->TreePage()->AtrScaleEdit();
     for (int i = 0; i < box->count(); ++i)
         EXPECT_NE(box->itemText(i), QStringLiteral("<nedefinirana>"));
     Att(form, QStringLiteral("Tehnika"))->FreeFunctions();
@@ -621,22 +625,23 @@ TEST_F(ModelFormTest, ScaleChooserOffersCompatibleScalesAndNoScale) {
         if (box->itemText(i).contains(QStringLiteral("c0")))
             other = i;
     ASSERT_GE(other, 0);
-    form->AtrScaleEditChange(other);
+    form->TreePage()->AtrScaleEditChange(other);
     EXPECT_EQ(Att(form, QStringLiteral("Udobje"))->Scale()->Count(), 2);
     EXPECT_NE(Att(form, QStringLiteral("Udobje"))->Scale(),
               Att(form, QStringLiteral("Cena"))->Scale());
-    form->AtrScaleEditChange(0);
+    form->TreePage()->AtrScaleEditChange(0);
     EXPECT_EQ(Att(form, QStringLiteral("Udobje"))->Scale(), nullptr);
 }
 
 TEST_F(ModelFormTest, DragOntoEmptySpaceMakesATopLevelAttribute) {
     TModelForm* form = OpenCar();
     Select(form, QStringLiteral("Tehnika"));
-    EXPECT_FALSE(form->DragOverAccept(form->SelectedNode()));
-    EXPECT_FALSE(form->DragOverAccept(form->FindModNode(Att(form, QStringLiteral("Varnost")))));
-    EXPECT_TRUE(form->DragOverAccept(nullptr));
+    EXPECT_FALSE(form->TreePage()->DragOverAccept(form->TreePage()->SelectedNode()));
+    EXPECT_FALSE(form->TreePage()->DragOverAccept(
+        form->TreePage()->FindModNode(Att(form, QStringLiteral("Varnost")))));
+    EXPECT_TRUE(form->TreePage()->DragOverAccept(nullptr));
     asker->Answers = {ansYes};
-    form->DragDrop(nullptr);
+    form->TreePage()->DragDrop(nullptr);
     EXPECT_EQ(asker->Boxes.value(0).Text,
               QStringLiteral("Pri premikanju poddrevesa bo zbrisana funkcija koristnosti atributa "
                              "\"Avto\".\rŽelite vseeno premakniti poddrevo?"));
@@ -644,22 +649,22 @@ TEST_F(ModelFormTest, DragOntoEmptySpaceMakesATopLevelAttribute) {
                                             QStringLiteral("Tehnika"), QStringLiteral(" Varnost"),
                                             QStringLiteral(" Udobje")}));
     EXPECT_EQ(TreeLines(form), ModelLines(form));
-    EXPECT_EQ(form->SelectedAttribute(), Att(form, QStringLiteral("Tehnika")));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute(), Att(form, QStringLiteral("Tehnika")));
 }
 
 TEST_F(ModelFormTest, DragOntoAnotherAttributeAsksForBothFunctions) {
     TModelForm* form = OpenCar();
     AddFunction(Att(form, QStringLiteral("Tehnika")));
     Select(form, QStringLiteral("Cena"));
-    QTreeWidgetItem* target = form->FindModNode(Att(form, QStringLiteral("Tehnika")));
+    QTreeWidgetItem* target = form->TreePage()->FindModNode(Att(form, QStringLiteral("Tehnika")));
     asker->Answers = {ansNo};
-    form->DragDrop(target);
+    form->TreePage()->DragDrop(target);
     EXPECT_EQ(asker->Boxes.value(0).Text,
               QStringLiteral("Pri premikanju poddrevesa bosta zbrisani funkciji koristnosti "
                              "\"Tehnika\" in \"Avto\".\rŽelite vseeno premakniti poddrevo?"));
     EXPECT_EQ(TreeLines(form), CarTree);
     asker->Answers = {ansYes};
-    form->DragDrop(target);
+    form->TreePage()->DragDrop(target);
     EXPECT_EQ(TreeLines(form), QStringList({QStringLiteral("Avto"), QStringLiteral(" Tehnika"),
                                             QStringLiteral("  Varnost"), QStringLiteral("  Udobje"),
                                             QStringLiteral("  Cena")}));
@@ -678,22 +683,24 @@ TEST_F(ModelFormTest, DraggingTheOnlyInputOntoItsParentJoinsThem) {
     };
     TModelForm* form = Open(QStringLiteral("zdruzi.lmo"));
     TLumoAttribute* only = Att(form, QStringLiteral("Vmesni"))->Inputs(0);
-    form->ModTreeView()->setCurrentItem(form->FindModNode(only));
-    QTreeWidgetItem* parentNode = form->FindModNode(Att(form, QStringLiteral("Vmesni")));
-    ASSERT_TRUE(form->DragOverAccept(parentNode));
-    form->DragDrop(parentNode);
+    form->TreePage()->ModTreeView()->setCurrentItem(form->TreePage()->FindModNode(only));
+    QTreeWidgetItem* parentNode =
+        form->TreePage()->FindModNode(Att(form, QStringLiteral("Vmesni")));
+    ASSERT_TRUE(form->TreePage()->DragOverAccept(parentNode));
+    form->TreePage()->DragDrop(parentNode);
     EXPECT_EQ(TreeLines(form), QStringList({QStringLiteral("Top"), QStringLiteral(" Vmesni"),
                                             QStringLiteral("  List")}));
     EXPECT_EQ(TreeLines(form), ModelLines(form));
     EXPECT_EQ(Att(form, QStringLiteral("Vmesni")), only);
     EXPECT_EQ(only->Description(), QStringLiteral("opis vmesnega"));
-    EXPECT_EQ(form->SelectedAttribute(), only);
+    EXPECT_EQ(form->TreePage()->SelectedAttribute(), only);
 }
 
 TEST_F(ModelFormTest, DropOnTheOwnParentWithOtherInputsIsRefused) {
     TModelForm* form = OpenCar();
     Select(form, QStringLiteral("Varnost"));
-    EXPECT_FALSE(form->DragOverAccept(form->FindModNode(Att(form, QStringLiteral("Tehnika")))));
+    EXPECT_FALSE(form->TreePage()->DragOverAccept(
+        form->TreePage()->FindModNode(Att(form, QStringLiteral("Tehnika")))));
 }
 
 TEST_F(ModelFormTest, ModelDescriptionIsEditedInTheDocDialog) {
@@ -727,7 +734,7 @@ TEST_F(ModelFormTest, SettingsDialogSwitchesUndoOffAndOn) {
     frame.Action(QStringLiteral("FileSettings"))->trigger();
     EXPECT_FALSE(form->Model()->Undoing());
     EXPECT_EQ(form->ModUndoCount(), 0);
-    EXPECT_FALSE(form->ModUndoBtn()->isVisibleTo(form));
+    EXPECT_FALSE(form->TreePage()->ModUndoBtn()->isVisibleTo(form));
     asker->Dialogs.push_back(untick("UndoCheck", true));
     frame.Action(QStringLiteral("FileSettings"))->trigger();
     EXPECT_EQ(form->ModUndoCount(), 1);
@@ -750,7 +757,7 @@ TEST_F(ModelFormTest, OptionClipboardMatchesValuesByPosition) {
     basic.Objects(0)->SetOptVal(0, QStringLiteral("0"));
     basic.Objects(1)->SetOptVal(0, QStringLiteral("12"));
     basic.Objects(2)->SetOptVal(0, QStringLiteral("*"));
-    frame.CopyOption(0, *form->Model(), basic);
+    frame.SetOptionClip(form->Model()->OptionRecord(0, basic));
     EXPECT_EQ(frame.OptionClip(), QStringList({"Prvi", "0", "12", "*"}));
 
     TModelForm* other = OpenNew();
@@ -760,7 +767,7 @@ TEST_F(ModelFormTest, OptionClipboardMatchesValuesByPosition) {
     other->Model()->AddOption(QStringLiteral("x"));
     TLumoAttributeList otherBasic(false);
     other->Model()->Root()->CollectNonLinkedBasic(otherBasic);
-    frame.PasteOption(0, *other->Model(), otherBasic);
+    other->Model()->SetOptionRecord(0, otherBasic, frame.OptionClip());
     EXPECT_EQ(other->Model()->Options().Strings(0), QStringLiteral("Prvi"));
     EXPECT_EQ(otherBasic.Objects(0)->OptVal(0), QStringLiteral("0"));
     EXPECT_EQ(otherBasic.Objects(1)->OptVal(0), QStringLiteral("12"));
@@ -787,23 +794,26 @@ TEST_F(ModelFormTest, LongHintsOfTheModelPageGoToItsStatusBar) {
               QStringLiteral("Dodaj nov atribut"));
     EXPECT_EQ(form->Action(QStringLiteral("ModAddItem"))->statusTip(),
               QStringLiteral("Dodaj nov atribut"));
-    EXPECT_EQ(form->Action(QStringLiteral("ModAddItem"))->toolTip(), QStringLiteral("Dodaj"));
+    // The tooltip says what the command does, not its label again.
+    EXPECT_EQ(form->Action(QStringLiteral("ModAddItem"))->toolTip(),
+              QStringLiteral("Dodaj nov atribut"));
     Att(form, QStringLiteral("Cena"))->SetDescription(QStringLiteral("nakupna cena"));
     Select(form, QStringLiteral("Cena"));
-    EXPECT_EQ(form->SelectedNode()->statusTip(0), QString()); // set behind the window's back
-    form->AtrDescEdit()->setText(QStringLiteral("cena v evrih"));
-    EXPECT_EQ(form->SelectedNode()->statusTip(0), QStringLiteral("cena v evrih"));
+    EXPECT_EQ(form->TreePage()->SelectedNode()->statusTip(0),
+              QString()); // set behind the window's back
+    form->TreePage()->AtrDescEdit()->setText(QStringLiteral("cena v evrih"));
+    EXPECT_EQ(form->TreePage()->SelectedNode()->statusTip(0), QStringLiteral("cena v evrih"));
     EXPECT_EQ(Att(form, QStringLiteral("Cena"))->Description(), QStringLiteral("cena v evrih"));
 }
 
 TEST_F(ModelFormTest, TypingInTheMiddleOfANameKeepsTheCursor) {
     TModelForm* form = OpenCar();
     Select(form, QStringLiteral("Cena"));
-    QLineEdit* edit = form->AtrNameEdit();
+    QLineEdit* edit = form->TreePage()->AtrNameEdit();
     edit->setCursorPosition(2);
     QTest::keyClick(edit, Qt::Key_X);
     QTest::keyClick(edit, Qt::Key_Y);
     EXPECT_EQ(edit->text(), QStringLiteral("Cexyna"));
     EXPECT_EQ(edit->cursorPosition(), 4);
-    EXPECT_EQ(form->SelectedAttribute()->Name(), QStringLiteral("Cexyna"));
+    EXPECT_EQ(form->TreePage()->SelectedAttribute()->Name(), QStringLiteral("Cexyna"));
 }

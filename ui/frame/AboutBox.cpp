@@ -1,4 +1,4 @@
-#include "ui/FAbout.h"
+#include "ui/frame/AboutBox.h"
 
 #include "model/LumoModel.h"
 

@@ -1,16 +1,15 @@
 #pragma once
 // The file layer of the core library behind the windows' file interface.
 
-#include "ui/ModelFiles.h"
+#include "ui/common/ModelFileService.h"
 
 namespace lumo::ui {
 
 /// Every model window file operation done by the core: the native file and its snapshot and
 /// subtree forms, the sibling XML format, the legacy interchange format, the tree exports and
 /// the decision-function text and the option tables.
-class TCoreModelFiles : public TMissingModelFiles {
+class TCoreModelFileService : public TModelFileService {
 public:
-    bool SnapshotsAvailable() const override { return true; }
     QStringList SaveAllToStringList(TLumoModel& AModel) override;
     std::unique_ptr<TLumoModel> LoadAllFromStringList(const QStringList& ALines) override;
     std::unique_ptr<TLumoAttribute> CloneSubtree(TLumoModel& AModel,

@@ -1,4 +1,4 @@
-#include "ui/FFind.h"
+#include "ui/dialogs/FindForm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

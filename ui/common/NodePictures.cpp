@@ -1,4 +1,4 @@
-#include "ui/NodePictures.h"
+#include "ui/common/NodePictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #pragma once
 // The file operations the model window calls: the native text form (undo snapshots and copied
 // subtrees), the model files of every format, option tables, single functions and the tree
-// exports. Each is one call here, so that the windows stay free of format code and the file
-// layer is connected in one place.
+// exports. The frame holds one (TCoreModelFileService, the core's file layer); tests give the
+// frame one of their own.
 
 #include <QString>
 #include <QStringList>
@@ -17,12 +17,10 @@ class TLumoModel;
 namespace lumo::ui {
 
 /// The file layer as the windows see it.
-class TModelFiles {
+class TModelFileService {
 public:
-    virtual ~TModelFiles() = default;
+    virtual ~TModelFileService() = default;
 
-    /// False while the native text form is not connected: no undo snapshots are taken then.
-    virtual bool SnapshotsAvailable() const = 0;
     /// The whole model as the lines of the native file (an undo snapshot).
     virtual QStringList SaveAllToStringList(TLumoModel& AModel) = 0;
     /// A model read back from the lines of SaveAllToStringList.
@@ -55,33 +53,5 @@ public:
     virtual void LoadFunction(TLumoModel& AModel, TLumoFunction& AFunct, const QString& AFileName,
                               int& AChanged, int& ALoaded) = 0;
 };
-
-/// Stands in until the file layer is connected: no snapshots; every file operation raises
-/// ELumoError with a message that the format is not available yet.
-class TMissingModelFiles : public TModelFiles {
-public:
-    bool SnapshotsAvailable() const override { return false; }
-    QStringList SaveAllToStringList(TLumoModel&) override;
-    std::unique_ptr<TLumoModel> LoadAllFromStringList(const QStringList&) override;
-    std::unique_ptr<TLumoAttribute> CloneSubtree(TLumoModel&, const TLumoAttribute*) override;
-    void LoadFromFile(TLumoModel&, const QString&) override;
-    void LoadFromOrvaFile(TLumoModel&, const QString&) override;
-    void LoadFromLifFile(TLumoModel&, const QString&, QString&) override;
-    void SaveToFile(TLumoModel&, const QString&) override;
-    void SaveToOrvaFile(TLumoModel&, const QString&) override;
-    void SaveToLIFFile(TLumoModel&, const QString&) override;
-    void SaveToJSFile(TLumoModel&, const QString&) override;
-    void SaveToGMLFile(TLumoModel&, const QString&) override;
-    void SaveTreeToTabFile(TLumoModel&, const QString&) override;
-    void SaveOptions(TLumoModel&, const QString&, bool) override;
-    void LoadOptions(TLumoModel&, const QString&, bool) override;
-    void SaveFunction(TLumoModel&, TLumoFunction&, const QString&) override;
-    void LoadFunction(TLumoModel&, TLumoFunction&, const QString&, int&, int&) override;
-};
-
-/// The file layer in use (the core's, TCoreModelFiles, unless replaced).
-TModelFiles& ModelFiles();
-/// Installs AFiles and returns the one it replaces (null puts the core's file layer back).
-std::unique_ptr<TModelFiles> SetModelFiles(std::unique_ptr<TModelFiles> AFiles);
 
 } // namespace lumo::ui

@@ -1,34 +1,27 @@
-#include "ui/FModel.h"
+#include "ui/modelwindow/TreePage.h"
 
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
 #include "model/LumoStr.h"
-#include "ui/Asker.h"
-#include "ui/FFind.h"
-#include "ui/FMain.h"
-#include "ui/FModDoc.h"
-#include "ui/FSettings.h"
-#include "ui/ModelFiles.h"
-#include "ui/NodePictures.h"
-#include "xml/XmlGlobals.h"
+#include "ui/common/Asker.h"
+#include "ui/common/FrameServices.h"
+#include "ui/common/ModelFileService.h"
+#include "ui/common/NodePictures.h"
+#include "ui/dialogs/FindForm.h"
+#include "ui/modelwindow/ModelForm.h"
 
 #include <QComboBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSplitter>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyledItemDelegate>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -44,42 +37,12 @@ TFunctionEditor& FunctionEditor() {
     return editor;
 }
 
-/// Runs its action when the scope ends, also when an error leaves it; an error of the action
-/// itself is then dropped so that the first one reaches the user.
-template <class F> class TFinally {
-public:
-    explicit TFinally(F AAction) : FAction(std::move(AAction)) {}
-    ~TFinally() {
-        if (std::uncaught_exceptions() > FExceptions) {
-            try {
-                FAction();
-            } catch (...) {
-            }
-        } else {
-            FAction();
-        }
-    }
-    TFinally(const TFinally&) = delete;
-    TFinally& operator=(const TFinally&) = delete;
-
-private:
-    F FAction;
-    int FExceptions = std::uncaught_exceptions();
-};
-
 /// A copy of a scale: name, description, order, unit, thresholds and values.
 std::unique_ptr<TLumoScale> CopyScale(const TLumoScale* AScale) {
     auto copy = std::make_unique<TLumoDiscreteScale>();
     copy->AssignObject(AScale);
     copy->AssignScale(AScale);
     return copy;
-}
-
-/// FN with its extension replaced by AExt (".lmo"); the path stays as given.
-QString ChangeFileExt(const QString& FN, const QString& AExt) {
-    const int slash = std::max(FN.lastIndexOf(QLatin1Char('/')), FN.lastIndexOf(QLatin1Char('\\')));
-    const int dot = FN.lastIndexOf(QLatin1Char('.'));
-    return (dot > slash ? FN.left(dot) : FN) + AExt;
 }
 
 /// Writes a box's text only when it differs, so that the cursor of a box being typed in stays.
@@ -104,7 +67,7 @@ protected:
             static_cast<const TLumoAttribute*>(AIndex.data(AttributeRole).value<void*>());
         if (att != nullptr) {
             AOption->features |= QStyleOptionViewItem::HasDecoration;
-            AOption->icon = NodePicture(TModelForm::NodeKind(att));
+            AOption->icon = NodePicture(TTreePage::NodeKind(att));
         }
     }
 };
@@ -143,10 +106,9 @@ void MoveNode(QTreeWidgetItem* AParent, int AFrom, int ATo) {
 }
 
 } // namespace
-
 // --- TModTreeView ---
 
-TModTreeView::TModTreeView(TModelForm* AForm) : QTreeWidget(AForm), FForm(AForm) {
+TModTreeView::TModTreeView(TTreePage* APage) : QTreeWidget(APage), FPage(APage) {
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -168,7 +130,7 @@ void TModTreeView::dragEnterEvent(QDragEnterEvent* AEvent) {
 
 void TModTreeView::dragMoveEvent(QDragMoveEvent* AEvent) {
     QTreeWidgetItem* target = itemAt(AEvent->position().toPoint());
-    if (AEvent->source() == this && FForm->DragOverAccept(target))
+    if (AEvent->source() == this && FPage->DragOverAccept(target))
         AEvent->acceptProposedAction();
     else
         AEvent->ignore();
@@ -179,8 +141,8 @@ void TModTreeView::dropEvent(QDropEvent* AEvent) {
     // The view does not move anything itself: the window changes the model and the nodes.
     AEvent->setDropAction(Qt::IgnoreAction);
     AEvent->accept();
-    if (AEvent->source() == this && FForm->DragOverAccept(target))
-        RunCommand(FForm, [&] { FForm->DragDrop(target); });
+    if (AEvent->source() == this && FPage->DragOverAccept(target))
+        RunCommand(FPage, [&] { FPage->DragDrop(target); });
 }
 
 void TModTreeView::mousePressEvent(QMouseEvent* AEvent) {
@@ -190,157 +152,126 @@ void TModTreeView::mousePressEvent(QMouseEvent* AEvent) {
     QTreeWidget::mousePressEvent(AEvent);
 }
 
-// --- TModelForm: creation ---
+// --- TTreePage ---
 
-TModelForm::TModelForm(QWidget* AParent)
-    : TModelWindow(AParent), FModel(std::make_unique<TLumoModel>()), FPages(new QTabWidget(this)),
-      FSplitter(nullptr), FModTreeView(nullptr), FAtrNameEdit(nullptr), FAtrDescEdit(nullptr),
-      FAtrScaleEdit(nullptr), FFncGroup(nullptr), FAtrFncEdit(nullptr), FFncDescEdit(nullptr),
-      FModStatusBar(new QStatusBar(this)), FModMenu(nullptr), FModPopupMenu(nullptr) {
-    setObjectName(QStringLiteral("ModelForm"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    CreateModelPage();
-    for (const QString& title : {QStringLiteral("&Variante"), QStringLiteral("V&rednotenje"),
-                                 QStringLiteral("&Grafikoni")})
-        FPages->addTab(new QWidget(FPages), title);
-    FPages->widget(pgOptions)->setObjectName(QStringLiteral("OptPage"));
-    FPages->widget(pgEvaluation)->setObjectName(QStringLiteral("EvalPage"));
-    FPages->widget(pgCharts)->setObjectName(QStringLiteral("ChartPage"));
-    FPages->setCurrentIndex(pgModel);
-    CreateMenus();
-    FModStatusBar->setObjectName(QStringLiteral("ModStatusBar"));
-    FModStatusBar->setSizeGripEnabled(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(FModStatusBar);
-    connect(FPages, &QTabWidget::currentChanged, this, [this] {
-        UpdateForm();
-        if (MainForm() != nullptr)
-            MainForm()->HandlePageChange();
+void TTreePage::CreateCommands() {
+    const auto sel = [this] { return SelectedAttribute() != nullptr; };
+    const auto editable = [this] {
+        return SelectedAttribute() != nullptr && !Form().IsProtected();
+    };
+    const auto position = [this] {
+        const TLumoAttribute* a = SelectedAttribute();
+        const TLumoAttribute* p = a != nullptr ? a->Parent() : nullptr;
+        return std::pair<int, int>(p != nullptr ? p->InpIndex(a) : -1,
+                                   p != nullptr ? p->InpCount() : 0);
+    };
+    const auto aggregate = [this] {
+        const TLumoAttribute* a = SelectedAttribute();
+        return a != nullptr && a->IsAggregate();
+    };
+    TCommandTable& c = Commands();
+    c.Add({
+        {"ModAddItem", "&Dodaj atribut", "Dodaj|Dodaj nov atribut",
+         QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { ModAddBtnClick(); }, editable},
+        {"ModDelItem", "Z&briši poddrevo ali list", "Zbriši|Zbriši poddrevo ali list",
+         QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { ModDelBtnClick(); },
+         [this, editable] { return editable() && Form().Model()->Statistics().Attributes >= 2; }},
+        {"ModCutItem", "&Izreži", "Izreži|Izreži poddrevo ali list",
+         QKeySequence(Qt::CTRL | Qt::Key_X), [this] { ModCutBtnClick(); },
+         [this, editable] { return editable() && SelectedAttribute() != Form().Model()->First(); }},
+        {"ModCopyItem", "&Kopiraj", "Kopiraj|Kopiraj poddrevo ali list",
+         QKeySequence(Qt::CTRL | Qt::Key_C), [this] { ModCopyBtnClick(); }, sel},
+        {"ModPasteItem", "&Prilepi", "Prilepi|Prilepi poddrevo ali list",
+         QKeySequence(Qt::CTRL | Qt::Key_V), [this] { ModPasteBtnClick(); },
+         [this, editable] { return editable() && Form().Services().SubtreeClip() != nullptr; }},
+        {"ModDupItem", "Podvo&ji", "Podvoji|Podvoji poddrevo ali list",
+         QKeySequence(Qt::CTRL | Qt::Key_2), [this] { ModDupBtnClick(); }, editable},
+        {"ModFindItem", "Poišči...", "Poišči|Poišči atribut po imenu, opisu ali zalogi vrednosti",
+         QKeySequence(Qt::CTRL | Qt::Key_F3), [this] { ModFindItemClick(); }, sel},
+        {"ModFindNextItem", "Poišči naslednjega",
+         "Poišči naslednjega|Poišči naslednji atribut, ki ustreza iskanju",
+         QKeySequence(Qt::Key_F3), [this] { ModFindNextItemClick(); },
+         [this, sel] { return sel() && Form().Services().FindForm()->FindEnabled(); }},
+        {"ModUpItem", "Premakni navzgor", "Premakni navzgor|Premakni poddrevo ali list navzgor",
+         QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { ModUpBtnClick(); },
+         [this, editable, position] { return editable() && position().first > 0; }},
+        {"ModDnItem", "Premakni navzdol", "Premakni navzdol|Premakni poddrevo ali list navzdol",
+         QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { ModDnBtnClick(); },
+         [this, editable, position] {
+             const auto [index, count] = position();
+             return editable() && index >= 0 && index < count - 1;
+         }},
+        {"ModCollapseItem",
+         "Skrči drevo",
+         "Skrči|Skrči prikazani del drevesa",
+         {},
+         [this] { ModCollapseBtnClick(); },
+         [this] { return TreeLevels().first > 0; }},
+        {"ModExpandItem",
+         "Raztegni drevo",
+         "Raztegni|Razširi prikazani del drevesa",
+         {},
+         [this] { ModExpandBtnClick(); },
+         [this] { return TreeLevels().second >= 0; }},
+        {"ModUndoItem",
+         "&Razveljavi",
+         "Razveljavi|Razveljavi zadnjo spremembo modela",
+         {},
+         [this] { Form().ModUndoBtnClick(); },
+         [this] { return Form().CanUndo(); }},
+        {"ModRedoItem",
+         "Po&novi",
+         "Ponovi|Ponovi razveljavljeno spremembo modela",
+         {},
+         [this] { Form().ModRedoBtnClick(); },
+         [this] { return Form().CanRedo(); }},
+        {"ModScaleItem", "&Zaloga vrednosti...", "Zaloga vrednosti|Spremeni zalogo vrednosti",
+         QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, [] { return false; }},
+        {"ModDelScaleItem",
+         "Zbriši zalogo vrednosti",
+         "Zbriši zalogo vrednosti|Zbriši zalogo vrednosti izbranega atributa",
+         {},
+         [this] { ModDelScaleItemClick(); },
+         [this, editable] { return editable() && SelectedAttribute()->Scale() != nullptr; }},
+        {"ModRevScaleItem",
+         "Obrni zalogo vrednosti",
+         "Obrni zalogo vrednosti|Obrni vrstni red vrednosti izbranega atributa",
+         {},
+         [this] { ModRevScaleItemClick(); },
+         [this, editable] { return editable() && SelectedAttribute()->Scale() != nullptr; }},
+        {"ModFncItem", "&Funkcija koristnosti...",
+         "Funkcija koristnosti|Spremeni funkcijo koristnosti", QKeySequence(Qt::CTRL | Qt::Key_F),
+         [this] { ModFncBtnClick(); },
+         [this, aggregate] {
+             const TLumoAttribute* a = SelectedAttribute();
+             return static_cast<bool>(FunctionEditor()) && aggregate() &&
+                    (a->Funct() != nullptr || a->CanCreateFunction());
+         }},
+        {"ModDelFncItem",
+         "Zbriši funkcijo",
+         "Zbriši funkcijo|Zbriši funkcijo koristnosti izbranega atributa",
+         {},
+         [this] { ModDelFncItemClick(); },
+         [this, aggregate] {
+             return aggregate() && SelectedAttribute()->Funct() != nullptr && !Form().IsProtected();
+         }},
     });
-    if (TMainForm* frame = MainForm())
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{FModTreeView, FAtrNameEdit, FAtrFncEdit, FAtrDescEdit,
-                                             FAtrScaleEdit, FFncDescEdit})
-            frame->RegisterModelControl(w);
-    SetShortcutsActive(false);
-    resize(800, 560);
 }
 
-TModelForm::~TModelForm() {
-    if (TMainForm* frame = MainForm())
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{FModTreeView, FAtrNameEdit, FAtrFncEdit, FAtrDescEdit,
-                                             FAtrScaleEdit, FFncDescEdit})
-            frame->UnRegisterModelControl(w);
-    // The controls outlive this object's members while QWidget deletes them: nothing they
-    // emit may reach the window any more.
-    const auto children = findChildren<QObject*>();
-    for (QObject* child : children)
-        child->disconnect(this);
-    // The nodes refer to the model's attributes: they go first.
-    FUpdating = true;
-    FModTreeView->clear();
-    FBasicList.Clear();
-    FAllList.Clear();
-    FChartList.Clear();
-}
-
-void TModelForm::SetFunctionEditor(TFunctionEditor AEditor) {
-    FunctionEditor() = std::move(AEditor);
-}
-
-QAction* TModelForm::NewCommand(const QString& AName, const QString& ACaption, const QString& AHint,
-                                const QKeySequence& AShortcut, void (TModelForm::*AHandler)()) {
-    auto* action = new QAction(ACaption, this);
-    action->setObjectName(AName);
-    const int bar = AHint.indexOf(QLatin1Char('|'));
-    action->setIconText(bar < 0 ? AHint : AHint.left(bar));
-    action->setToolTip(bar < 0 ? AHint : AHint.left(bar));
-    action->setStatusTip(bar < 0 ? AHint : AHint.mid(bar + 1));
-    if (!AShortcut.isEmpty())
-        FShortcuts.insert(action, AShortcut);
-    connect(action, &QAction::triggered, this, [this, AHandler] { Command(AHandler); });
-    return action;
-}
-
-void TModelForm::CreateModelPage() {
-    auto* page = new QWidget(FPages);
-    page->setObjectName(QStringLiteral("ModPage"));
-    FPages->addTab(page, QStringLiteral("&Model"));
-
+void TTreePage::CreateControls() {
     FModTreeView = new TModTreeView(this);
     FModTreeView->setObjectName(QStringLiteral("ModTreeView"));
     FModTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FModTreeView, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!FUpdating)
-            UpdateForm();
+        if (!Quiet())
+            Form().UpdateForm();
     });
     connect(FModTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         FModPopupMenu->popup(FModTreeView->viewport()->mapToGlobal(p));
     });
 
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        const char* hint;
-        QKeySequence key;
-        void (TModelForm::*handler)();
-    };
-    const Cmd cmds[] = {
-        {"ModAddItem", "&Dodaj atribut", "Dodaj|Dodaj nov atribut",
-         QKeySequence(Qt::CTRL | Qt::Key_Insert), &TModelForm::ModAddBtnClick},
-        {"ModDelItem", "Z&briši poddrevo ali list", "Zbriši|Zbriši poddrevo ali list",
-         QKeySequence(Qt::CTRL | Qt::Key_Delete), &TModelForm::ModDelBtnClick},
-        {"ModCutItem", "&Izreži", "Izreži|Izreži poddrevo ali list",
-         QKeySequence(Qt::CTRL | Qt::Key_X), &TModelForm::ModCutBtnClick},
-        {"ModCopyItem", "&Kopiraj", "Kopiraj|Kopiraj poddrevo ali list",
-         QKeySequence(Qt::CTRL | Qt::Key_C), &TModelForm::ModCopyBtnClick},
-        {"ModPasteItem", "&Prilepi", "Prilepi|Prilepi poddrevo ali list",
-         QKeySequence(Qt::CTRL | Qt::Key_V), &TModelForm::ModPasteBtnClick},
-        {"ModDupItem", "Podvo&ji", "Podvoji|Podvoji poddrevo ali list",
-         QKeySequence(Qt::CTRL | Qt::Key_2), &TModelForm::ModDupBtnClick},
-        {"ModFindItem", "Poišči...", "", QKeySequence(Qt::CTRL | Qt::Key_F3),
-         &TModelForm::ModFindItemClick},
-        {"ModFindNextItem", "Poišči naslednjega", "", QKeySequence(Qt::Key_F3),
-         &TModelForm::ModFindNextItemClick},
-        {"ModUpItem", "Premakni navzgor", "Premakni navzgor|Premakni poddrevo ali list navzgor",
-         QKeySequence(Qt::CTRL | Qt::Key_Up), &TModelForm::ModUpBtnClick},
-        {"ModDnItem", "Premakni navzdol", "Premakni navzdol|Premakni poddrevo ali list navzdol",
-         QKeySequence(Qt::CTRL | Qt::Key_Down), &TModelForm::ModDnBtnClick},
-        {"ModCollapseItem",
-         "Skrči drevo",
-         "Skrči|Skrči prikazani del drevesa",
-         {},
-         &TModelForm::ModCollapseBtnClick},
-        {"ModExpandItem",
-         "Raztegni drevo",
-         "Raztegni|Razširi prikazani del drevesa",
-         {},
-         &TModelForm::ModExpandBtnClick},
-        {"ModUndoItem", "&Razveljavi", "Razveljavi", {}, &TModelForm::ModUndoBtnClick},
-        {"ModRedoItem", "Po&novi", "Ponovi", {}, &TModelForm::ModRedoBtnClick},
-        {"ModScaleItem", "&Zaloga vrednosti...", "Zaloga vrednosti|Spremeni zalogo vrednosti",
-         QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr},
-        {"ModDelScaleItem", "Zbriši zalogo vrednosti", "", {}, &TModelForm::ModDelScaleItemClick},
-        {"ModRevScaleItem", "Obrni zalogo vrednosti", "", {}, &TModelForm::ModRevScaleItemClick},
-        {"ModFncItem", "&Funkcija koristnosti...",
-         "Funkcija koristnosti|Spremeni funkcijo koristnosti", QKeySequence(Qt::CTRL | Qt::Key_F),
-         &TModelForm::ModFncBtnClick},
-        {"ModDelFncItem", "Zbriši funkcijo", "", {}, &TModelForm::ModDelFncItemClick},
-    };
-    for (const Cmd& c : cmds) {
-        QAction* a = NewCommand(QString::fromUtf8(c.name), QString::fromUtf8(c.caption),
-                                QString::fromUtf8(c.hint), c.key, c.handler);
-        // The scale editor arrives with its own window; until then its command stays off.
-        if (c.handler == nullptr)
-            a->setEnabled(false);
-    }
-
     // The button column beside the tree.
-    auto* buttons = new QWidget(page);
+    auto* buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("ModBtnPanel"));
     auto* buttonLayout = new QVBoxLayout(buttons);
     buttonLayout->setContentsMargins(2, 2, 2, 2);
@@ -375,7 +306,7 @@ void TModelForm::CreateModelPage() {
     }
     buttonLayout->addStretch();
 
-    auto* treePanel = new QWidget(page);
+    auto* treePanel = new QWidget(this);
     auto* treeLayout = new QHBoxLayout(treePanel);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->addWidget(FModTreeView, 1);
@@ -383,7 +314,7 @@ void TModelForm::CreateModelPage() {
     treePanel->setMinimumWidth(100);
 
     // The attribute panel.
-    auto* attPanel = new QWidget(page);
+    auto* attPanel = new QWidget(this);
     attPanel->setMinimumWidth(200);
     auto* attGroup = new QGroupBox(QStringLiteral("Atribut"), attPanel);
     FAtrNameEdit = new QLineEdit(attGroup);
@@ -432,13 +363,13 @@ void TModelForm::CreateModelPage() {
     attLayout->addWidget(FFncGroup);
     attLayout->addStretch();
 
-    FSplitter = new QSplitter(Qt::Horizontal, page);
+    FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->addWidget(treePanel);
     FSplitter->addWidget(attPanel);
     FSplitter->setChildrenCollapsible(false);
     FSplitter->setStretchFactor(0, 1);
     FSplitter->setStretchFactor(1, 1);
-    auto* pageLayout = new QVBoxLayout(page);
+    auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(2, 2, 2, 2);
     pageLayout->addWidget(FSplitter);
 
@@ -449,12 +380,12 @@ void TModelForm::CreateModelPage() {
     connect(FFncDescEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { OnFncDescEdited(t); });
     connect(FAtrScaleEdit, qOverload<int>(&QComboBox::activated), this,
-            [this](int i) { RunCommand(this, [&] { AtrScaleEditChange(i); }); });
+            [this](int i) { Form().RunPageCommand([&] { AtrScaleEditChange(i); }); });
     for (QLineEdit* edit : {FAtrNameEdit, FAtrDescEdit, FFncDescEdit})
         edit->installEventFilter(this);
 }
 
-void TModelForm::CreateMenus() {
+void TTreePage::CreateMenus() {
     FModMenu = new QMenu(QStringLiteral("&Urejanje"), this);
     FModMenu->setObjectName(QStringLiteral("ModMenu"));
     FModMenu->menuAction()->setStatusTip(QStringLiteral("Urejanje strukture modela"));
@@ -490,68 +421,56 @@ void TModelForm::CreateMenus() {
     }
 }
 
-QAction* TModelForm::Action(const QString& AName) const {
-    const auto actions = findChildren<QAction*>(AName, Qt::FindDirectChildrenOnly);
-    return actions.isEmpty() ? nullptr : actions.constFirst();
+void TTreePage::SetFunctionEditor(TFunctionEditor AEditor) {
+    FunctionEditor() = std::move(AEditor);
 }
 
-QList<QMenu*> TModelForm::PageMenus() const {
-    if (ActivePage() == pgModel)
-        return {FModMenu};
-    return {};
+TTreePage::TTreePage(TModelForm& AForm) : TModelPage(AForm) {
+    setObjectName(QStringLiteral("ModPage"));
+    CreateCommands();
+    CreateControls();
+    CreateMenus();
+    for (QWidget* w : std::initializer_list<QWidget*>{FModTreeView, FAtrNameEdit, FAtrFncEdit,
+                                                      FAtrDescEdit, FAtrScaleEdit, FFncDescEdit})
+        Form().Services().RegisterModelControl(w);
 }
 
-void TModelForm::SetShortcutsActive(bool AActive) {
-    for (auto it = FShortcuts.constBegin(); it != FShortcuts.constEnd(); ++it)
-        it.key()->setShortcut(AActive ? it.value() : QKeySequence());
+TTreePage::~TTreePage() {
+    for (QWidget* w : std::initializer_list<QWidget*>{FModTreeView, FAtrNameEdit, FAtrFncEdit,
+                                                      FAtrDescEdit, FAtrScaleEdit, FFncDescEdit})
+        Form().Services().UnRegisterModelControl(w);
+    // The nodes refer to the model's attributes: they go first, without selection handling.
+    FSelfUpdating = true;
+    FModTreeView->clear();
 }
 
-TModelForm::TPage TModelForm::ActivePage() const {
-    return static_cast<TPage>(FPages->currentIndex());
+bool TTreePage::Quiet() const {
+    return FSelfUpdating || Form().Updating();
 }
 
-void TModelForm::SetActivePage(TPage APage) {
-    FPages->setCurrentIndex(APage);
-}
-
-bool TModelForm::IsProtected() const {
-    return FModel->Settings().ModelProtect();
-}
-
-void TModelForm::Command(void (TModelForm::*AHandler)()) {
-    if (AHandler == nullptr || FUpdating)
-        return;
-    RunCommand(this, [&] { (this->*AHandler)(); });
-    // An error leaves the window in the state reached: show that state.
-    if (!FUpdating)
-        UpdateForm();
-}
-
-void TModelForm::Changed() {
-    // The attribute lists must not keep attributes a structural change has freed.
-    RebuildLists();
-    FModel->Modify();
-    SaveModUndo();
-    UpdateForm();
+void TTreePage::ModelReplaced() {
+    FSelfUpdating = true;
+    FModTreeView->clear();
+    FSelfUpdating = false;
 }
 
 // --- Tree ---
 
-QTreeWidgetItem* TModelForm::SelectedNode() const {
+QTreeWidgetItem* TTreePage::SelectedNode() const {
     return FModTreeView->currentItem();
 }
 
-TLumoAttribute* TModelForm::SelectedAttribute() const {
+TLumoAttribute* TTreePage::SelectedAttribute() const {
     return NodeAttribute(SelectedNode());
 }
 
-TLumoAttribute* TModelForm::NodeAttribute(const QTreeWidgetItem* ANode) {
+TLumoAttribute* TTreePage::NodeAttribute(const QTreeWidgetItem* ANode) {
     return ANode != nullptr
                ? static_cast<TLumoAttribute*>(ANode->data(0, AttributeRole).value<void*>())
                : nullptr;
 }
 
-QTreeWidgetItem* TModelForm::FindModNode(const TLumoAttribute* AAtt) const {
+QTreeWidgetItem* TTreePage::FindModNode(const TLumoAttribute* AAtt) const {
     if (AAtt == nullptr)
         return nullptr;
     QList<QTreeWidgetItem*> nodes;
@@ -562,7 +481,7 @@ QTreeWidgetItem* TModelForm::FindModNode(const TLumoAttribute* AAtt) const {
     return nullptr;
 }
 
-QTreeWidgetItem* TModelForm::AddSubtreeNodes(TLumoAttribute* AAtt, QTreeWidgetItem* AParentNode) {
+QTreeWidgetItem* TTreePage::AddSubtreeNodes(TLumoAttribute* AAtt, QTreeWidgetItem* AParentNode) {
     auto* node = new QTreeWidgetItem;
     if (AParentNode != nullptr)
         AParentNode->addChild(node);
@@ -573,7 +492,7 @@ QTreeWidgetItem* TModelForm::AddSubtreeNodes(TLumoAttribute* AAtt, QTreeWidgetIt
     return node;
 }
 
-void TModelForm::FillSubtreeNodes(TLumoAttribute* AAtt, QTreeWidgetItem* ANode) {
+void TTreePage::FillSubtreeNodes(TLumoAttribute* AAtt, QTreeWidgetItem* ANode) {
     ANode->setData(0, AttributeRole, QVariant::fromValue(static_cast<void*>(AAtt)));
     ANode->setStatusTip(0, AAtt->Description());
     for (int i = 0; i < AAtt->InpCount(); ++i)
@@ -581,12 +500,12 @@ void TModelForm::FillSubtreeNodes(TLumoAttribute* AAtt, QTreeWidgetItem* ANode) 
     ANode->setExpanded(true);
 }
 
-void TModelForm::ReselectNode(QTreeWidgetItem* ANode) {
+void TTreePage::ReselectNode(QTreeWidgetItem* ANode) {
     FModTreeView->setCurrentItem(nullptr);
     FModTreeView->setCurrentItem(ANode);
 }
 
-int TModelForm::NodeKind(const TLumoAttribute* AAtt) {
+int TTreePage::NodeKind(const TLumoAttribute* AAtt) {
     if (AAtt->IsBasic()) {
         if (AAtt->Link() != nullptr)
             return nkLinked;
@@ -597,27 +516,20 @@ int TModelForm::NodeKind(const TLumoAttribute* AAtt) {
     return AAtt->CanCreateFunction() ? nkAggregateEmpty : nkAggregateNone;
 }
 
-void TModelForm::FillTree() {
-    const bool updating = FUpdating;
-    FUpdating = true;
+void TTreePage::FillTree() {
+    const bool updating = FSelfUpdating;
+    FSelfUpdating = true;
     FModTreeView->clear();
-    TLumoAttribute* root = FModel->Root();
+    TLumoAttribute* root = Form().Model()->Root();
     for (int i = 0; i < root->InpCount(); ++i)
         AddSubtreeNodes(root->Inputs(i), nullptr);
     FModTreeView->expandAll();
     if (FModTreeView->topLevelItemCount() > 0)
         FModTreeView->setCurrentItem(FModTreeView->topLevelItem(0));
-    FUpdating = updating;
+    FSelfUpdating = updating;
 }
 
-void TModelForm::RebuildLists() {
-    FAllList.Clear();
-    FBasicList.Clear();
-    FModel->Root()->CollectInputs(FAllList, [](const TLumoAttribute*) { return true; });
-    FModel->Root()->CollectNonLinkedBasic(FBasicList);
-}
-
-void TModelForm::SelectAfterDelete(TLumoAttribute* AParent) {
+void TTreePage::SelectAfterDelete(TLumoAttribute* AParent) {
     QTreeWidgetItem* node = nullptr;
     if (AParent == nullptr || AParent->IsRoot())
         node = FModTreeView->topLevelItemCount() > 0 ? FModTreeView->topLevelItem(0) : nullptr;
@@ -626,7 +538,7 @@ void TModelForm::SelectAfterDelete(TLumoAttribute* AParent) {
     ReselectNode(node);
 }
 
-std::pair<int, int> TModelForm::TreeLevels() const {
+std::pair<int, int> TTreePage::TreeLevels() const {
     int collapse = -1;
     int expand = -1;
     // Visible nodes: the top level and the children of expanded nodes.
@@ -646,69 +558,15 @@ std::pair<int, int> TModelForm::TreeLevels() const {
     return {collapse, expand};
 }
 
-// --- UpdateForm ---
-
-void TModelForm::UpdateForm() {
-    if (FUpdating)
-        return;
-    FUpdating = true;
-    TFinally done([this] { FUpdating = false; });
-
-    const TLumoModelStatistics stat = FModel->Statistics();
-    setWindowTitle(QStringLiteral("%1 [%2%3]")
-                       .arg(FModel->ModelName(),
-                            FModel->Modified() ? QStringLiteral("*") : QString(), FFileName));
-    FStatusText = (IsProtected() ? QStringLiteral("[Urejanje preprečeno] ") : QString()) +
-                  QStringLiteral("Atributov: %1 (%2 osn., %3 pov., %4 izp.)   |   Zalog vred.: "
-                                 "%5   |   Funkcij: %6   |   Variant: %7")
-                      .arg(stat.Attributes)
-                      .arg(stat.BasicAttributes)
-                      .arg(stat.LinkedAttributes)
-                      .arg(stat.AggregateAttributes)
-                      .arg(stat.Scales)
-                      .arg(stat.Functions)
-                      .arg(stat.Options);
-    UpdateModelPage(stat);
-    FModTreeView->viewport()->update();
-    Q_EMIT StateChanged();
-}
-
-void TModelForm::UpdateModelPage(const TLumoModelStatistics& AStat) {
-    const bool prot = IsProtected();
+void TTreePage::UpdatePage() {
+    FSelfUpdating = true;
+    const bool prot = Form().IsProtected();
     TLumoAttribute* a = SelectedAttribute();
     const bool sel = a != nullptr;
-    TLumoAttribute* p = sel ? a->Parent() : nullptr;
-    const int idx = p != nullptr ? p->InpIndex(a) : -1;
-    TMainForm* frame = MainForm();
-    const auto [collapseLevel, expandLevel] = TreeLevels();
-    const int count = ModUndoCount();
     const bool aggregate = sel && a->IsAggregate();
-
-    auto enable = [this](const char* name, bool on) {
-        Action(QLatin1String(name))->setEnabled(on);
-    };
-    enable("ModAddItem", sel && !prot);
-    enable("ModDelItem", sel && AStat.Attributes >= 2 && !prot);
-    enable("ModCutItem", sel && frame != nullptr && a != FModel->First() && !prot);
-    enable("ModCopyItem", sel && frame != nullptr);
-    enable("ModPasteItem", sel && frame != nullptr && frame->SubtreeClip() != nullptr && !prot);
-    enable("ModDupItem", sel && !prot);
-    enable("ModFindItem", sel && frame != nullptr);
-    enable("ModFindNextItem", sel && frame != nullptr && frame->FindForm()->FindEnabled());
-    enable("ModUpItem", sel && p != nullptr && idx > 0 && !prot);
-    enable("ModDnItem", sel && p != nullptr && idx >= 0 && idx < p->InpCount() - 1 && !prot);
-    enable("ModCollapseItem", collapseLevel > 0);
-    enable("ModExpandItem", expandLevel >= 0);
-    enable("ModUndoItem", count > 0 && FModUndoPtr >= 1);
-    enable("ModRedoItem", count > 0 && FModUndoPtr < count - 1);
-    enable("ModScaleItem", false);
-    enable("ModDelScaleItem", sel && a->Scale() != nullptr && !prot);
-    enable("ModRevScaleItem", sel && a->Scale() != nullptr && !prot);
-    enable("ModFncItem", static_cast<bool>(FunctionEditor()) && aggregate &&
-                             (a->Funct() != nullptr || a->CanCreateFunction()));
-    enable("ModDelFncItem", aggregate && a->Funct() != nullptr && !prot);
-    FModUndoBtn->setVisible(FModel->Undoing());
-    FModRedoBtn->setVisible(FModel->Undoing());
+    Commands().UpdateEnabled();
+    FModUndoBtn->setVisible(Form().Model()->Undoing());
+    FModRedoBtn->setVisible(Form().Model()->Undoing());
 
     SetEditText(FAtrNameEdit, sel ? a->Name() : QString());
     SetEditText(FAtrDescEdit, sel ? a->Description() : QString());
@@ -721,15 +579,17 @@ void TModelForm::UpdateModelPage(const TLumoModelStatistics& AStat) {
     FAtrFncEdit->setCursorPosition(0);
     SetEditText(FFncDescEdit, f != nullptr ? f->Description() : QString());
     FFncDescEdit->setEnabled(f != nullptr);
+    FModTreeView->viewport()->update();
+    FSelfUpdating = false;
 }
 
-void TModelForm::UpdateScaleList(TLumoAttribute* AAtt) {
+void TTreePage::UpdateScaleList(TLumoAttribute* AAtt) {
     FAtrScaleEdit->clear();
     if (AAtt != nullptr) {
         TStrList scales;
         // With a function depending on the scale, only compatible scales may replace it.
         const TLumoScale* comp = AAtt->AffectsFunction() ? AAtt->Scale() : nullptr;
-        FModel->GetScaleStrings(scales, AAtt, comp);
+        Form().Model()->GetScaleStrings(scales, AAtt, comp);
         for (int i = 0; i < scales.Count(); ++i) {
             auto* scale = dynamic_cast<TLumoScale*>(scales.Objects(i));
             FAtrScaleEdit->addItem(scales.Strings(i),
@@ -738,41 +598,41 @@ void TModelForm::UpdateScaleList(TLumoAttribute* AAtt) {
                 FAtrScaleEdit->setCurrentIndex(i);
         }
     }
-    FAtrScaleEdit->setEnabled(AAtt != nullptr && !IsProtected());
+    FAtrScaleEdit->setEnabled(AAtt != nullptr && !Form().IsProtected());
 }
 
 // --- Editing boxes ---
 
-void TModelForm::OnNameEdited(const QString& AText) {
+void TTreePage::OnNameEdited(const QString& AText) {
     TLumoAttribute* a = SelectedAttribute();
-    if (FUpdating || a == nullptr)
+    if (Quiet() || a == nullptr)
         return;
     a->SetName(AText);
     SelectedNode()->setText(0, AText);
-    FModel->Modify();
-    UpdateForm();
+    Form().Model()->Modify();
+    Form().UpdateForm();
 }
 
-void TModelForm::OnDescEdited(const QString& AText) {
+void TTreePage::OnDescEdited(const QString& AText) {
     TLumoAttribute* a = SelectedAttribute();
-    if (FUpdating || a == nullptr)
+    if (Quiet() || a == nullptr)
         return;
     a->SetDescription(AText);
     SelectedNode()->setStatusTip(0, AText);
-    FModel->Modify();
-    UpdateForm();
+    Form().Model()->Modify();
+    Form().UpdateForm();
 }
 
-void TModelForm::OnFncDescEdited(const QString& AText) {
+void TTreePage::OnFncDescEdited(const QString& AText) {
     TLumoAttribute* a = SelectedAttribute();
-    if (FUpdating || a == nullptr || a->Funct() == nullptr)
+    if (Quiet() || a == nullptr || a->Funct() == nullptr)
         return;
     a->Funct()->SetDescription(AText);
-    FModel->Modify();
-    UpdateForm();
+    Form().Model()->Modify();
+    Form().UpdateForm();
 }
 
-bool TModelForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+bool TTreePage::eventFilter(QObject* AWatched, QEvent* AEvent) {
     // One undo step per editing visit of a box: the text on entering is compared on leaving.
     auto remembered = [&]() -> QString* {
         if (AWatched == FAtrNameEdit)
@@ -790,37 +650,18 @@ bool TModelForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
         if (QString* text = remembered())
             if (static_cast<QLineEdit*>(AWatched)->text() != *text) {
                 *text = static_cast<QLineEdit*>(AWatched)->text();
-                RunCommand(this, [this] { SaveModUndo(); });
+                RunCommand(this, [this] { Form().SaveModUndo(); });
             }
     } else if (AWatched == FAtrFncEdit && AEvent->type() == QEvent::MouseButtonRelease) {
         if (Action(QStringLiteral("ModFncItem"))->isEnabled())
             Action(QStringLiteral("ModFncItem"))->trigger();
     }
-    return TModelWindow::eventFilter(AWatched, AEvent);
-}
-
-bool TModelForm::event(QEvent* AEvent) {
-    if (AEvent->type() == QEvent::StatusTip) {
-        FModStatusBar->showMessage(static_cast<QStatusTipEvent*>(AEvent)->tip());
-        return true;
-    }
-    return TModelWindow::event(AEvent);
-}
-
-void TModelForm::showEvent(QShowEvent* AEvent) {
-    TModelWindow::showEvent(AEvent);
-    UpdateForm();
-}
-
-void TModelForm::changeEvent(QEvent* AEvent) {
-    TModelWindow::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::ActivationChange && isActiveWindow())
-        UpdateForm();
+    return TModelPage::eventFilter(AWatched, AEvent);
 }
 
 // --- Structural commands ---
 
-void TModelForm::ModAddBtnClick() {
+void TTreePage::ModAddBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr)
         return;
@@ -830,7 +671,7 @@ void TModelForm::ModAddBtnClick() {
                                 .arg(Quote(a->Name()))))
         return;
     auto att = std::make_unique<TLumoAttribute>(QStringLiteral("Novi"));
-    if (TLumoDiscreteScale* def = FModel->DefaultScale())
+    if (TLumoDiscreteScale* def = Form().Model()->DefaultScale())
         att->SetScale(CopyScale(def));
     a->FreeFunctions();
     TLumoAttribute* added = att.get();
@@ -838,11 +679,11 @@ void TModelForm::ModAddBtnClick() {
     QTreeWidgetItem* node = AddSubtreeNodes(added, SelectedNode());
     SelectedNode()->setExpanded(true);
     ReselectNode(node);
-    Changed();
+    Form().Changed();
     FAtrNameEdit->setFocus();
 }
 
-void TModelForm::ModDelBtnClick() {
+void TTreePage::ModDelBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr)
         return;
@@ -859,9 +700,9 @@ void TModelForm::ModDelBtnClick() {
             return;
         if (p != nullptr)
             p->FreeFunctions();
-        FUpdating = true;
+        FSelfUpdating = true;
         delete node;
-        FUpdating = false;
+        FSelfUpdating = false;
         if (p != nullptr)
             p->DeleteChild(a);
         SelectAfterDelete(p);
@@ -873,28 +714,28 @@ void TModelForm::ModDelBtnClick() {
                 QStringLiteral("\rPri tem bo zbrisana tudi funkcija koristnosti tega atributa.");
         if (!ConfirmYesNo(this, question))
             return;
-        FUpdating = true;
+        FSelfUpdating = true;
         qDeleteAll(node->takeChildren());
-        FUpdating = false;
+        FSelfUpdating = false;
         a->DeleteChildren();
         ReselectNode(node);
     }
-    Changed();
+    Form().Changed();
 }
 
-void TModelForm::ModCopyBtnClick() {
+void TTreePage::ModCopyBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
-    if (a == nullptr || MainForm() == nullptr)
+    if (a == nullptr)
         return;
-    MainForm()->CopySubtree(*FModel, a);
-    UpdateForm();
+    Form().Services().CopySubtree(*Form().Model(), a);
+    Form().UpdateForm();
 }
 
-void TModelForm::ModCutBtnClick() {
+void TTreePage::ModCutBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
-    if (a == nullptr || MainForm() == nullptr)
+    if (a == nullptr)
         return;
-    MainForm()->CopySubtree(*FModel, a);
+    Form().Services().CopySubtree(*Form().Model(), a);
     TLumoAttribute* p = a->Parent();
     if (p == nullptr)
         return;
@@ -904,19 +745,19 @@ void TModelForm::ModCutBtnClick() {
                                      "atributa %1.\rŽelite vseeno odrezati poddrevo?")
                           .arg(Quote(p->Name()))))
         return;
-    FUpdating = true;
+    FSelfUpdating = true;
     delete SelectedNode();
-    FUpdating = false;
+    FSelfUpdating = false;
     p->FreeFunctions();
     p->DeleteChild(a);
     SelectAfterDelete(p);
-    Changed();
+    Form().Changed();
 }
 
-void TModelForm::ModPasteBtnClick() {
+void TTreePage::ModPasteBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
-    TMainForm* frame = MainForm();
-    if (a == nullptr || frame == nullptr || frame->SubtreeClip() == nullptr)
+    TFrameServices* frame = &Form().Services();
+    if (a == nullptr || frame->SubtreeClip() == nullptr)
         return;
     if (a->Funct() != nullptr &&
         !ConfirmYesNo(this, QStringLiteral("Pri lepljenju poddrevesa bo zbrisana funkcija "
@@ -926,7 +767,7 @@ void TModelForm::ModPasteBtnClick() {
         return;
     // The copy is made first: a failure leaves the model as it was.
     std::unique_ptr<TLumoAttribute> clone =
-        ModelFiles().CloneSubtree(*FModel, frame->SubtreeClip());
+        Form().Services().Files().CloneSubtree(*Form().Model(), frame->SubtreeClip());
     a->FreeFunctions();
     TLumoAttribute* pasted = clone.get();
     a->AddAttribute(clone.release());
@@ -934,25 +775,26 @@ void TModelForm::ModPasteBtnClick() {
     QTreeWidgetItem* node = AddSubtreeNodes(pasted, parentNode);
     parentNode->setExpanded(true);
     ReselectNode(node);
-    Changed();
+    Form().Changed();
 }
 
-void TModelForm::ModDupBtnClick() {
+void TTreePage::ModDupBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr)
         return;
-    std::unique_ptr<TLumoAttribute> clone = ModelFiles().CloneSubtree(*FModel, a);
+    std::unique_ptr<TLumoAttribute> clone =
+        Form().Services().Files().CloneSubtree(*Form().Model(), a);
     TLumoAttribute* dup = clone.get();
-    FModel->Root()->AddAttribute(clone.release());
+    Form().Model()->Root()->AddAttribute(clone.release());
     QTreeWidgetItem* node = AddSubtreeNodes(dup, nullptr);
-    RebuildLists();
-    FModel->Modify();
+    Form().RebuildLists();
+    Form().Model()->Modify();
     ReselectNode(node);
-    SaveModUndo();
-    UpdateForm();
+    Form().SaveModUndo();
+    Form().UpdateForm();
 }
 
-void TModelForm::ModUpBtnClick() {
+void TTreePage::ModUpBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
     TLumoAttribute* p = a != nullptr ? a->Parent() : nullptr;
     if (p == nullptr)
@@ -964,16 +806,16 @@ void TModelForm::ModUpBtnClick() {
     QTreeWidgetItem* node = SelectedNode();
     QTreeWidgetItem* parentNode =
         node->parent() != nullptr ? node->parent() : FModTreeView->invisibleRootItem();
-    FUpdating = true;
+    FSelfUpdating = true;
     MoveNode(parentNode, i, i - 1);
-    FUpdating = false;
+    FSelfUpdating = false;
     if (p->Funct() != nullptr)
         p->Funct()->ExchangeArgs(i + 1, i);
     ReselectNode(node);
-    Changed();
+    Form().Changed();
 }
 
-void TModelForm::ModDnBtnClick() {
+void TTreePage::ModDnBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
     TLumoAttribute* p = a != nullptr ? a->Parent() : nullptr;
     if (p == nullptr)
@@ -987,14 +829,14 @@ void TModelForm::ModDnBtnClick() {
     QTreeWidgetItem* node = SelectedNode();
     QTreeWidgetItem* parentNode =
         node->parent() != nullptr ? node->parent() : FModTreeView->invisibleRootItem();
-    FUpdating = true;
+    FSelfUpdating = true;
     MoveNode(parentNode, i + 1, i);
-    FUpdating = false;
+    FSelfUpdating = false;
     ReselectNode(node);
-    Changed();
+    Form().Changed();
 }
 
-void TModelForm::ModCollapseBtnClick() {
+void TTreePage::ModCollapseBtnClick() {
     const int c = TreeLevels().first;
     if (c > 0) {
         QList<QTreeWidgetItem*> level;
@@ -1011,10 +853,10 @@ void TModelForm::ModCollapseBtnClick() {
         for (QTreeWidgetItem* node : level)
             node->setExpanded(false);
     }
-    UpdateForm();
+    Form().UpdateForm();
 }
 
-void TModelForm::ModExpandBtnClick() {
+void TTreePage::ModExpandBtnClick() {
     const int e = TreeLevels().second;
     if (e >= 0) {
         QList<QTreeWidgetItem*> level;
@@ -1033,27 +875,24 @@ void TModelForm::ModExpandBtnClick() {
         for (QTreeWidgetItem* node : level)
             node->setExpanded(true);
     }
-    UpdateForm();
+    Form().UpdateForm();
 }
 
 // --- Find ---
 
-void TModelForm::ModFindItemClick() {
-    TMainForm* frame = MainForm();
-    if (frame == nullptr)
-        return;
-    if (Asker().ExecDialog(frame->FindForm()))
+void TTreePage::ModFindItemClick() {
+    if (Asker().ExecDialog(Form().Services().FindForm()))
         FindNextInTree();
-    UpdateForm();
+    Form().UpdateForm();
 }
 
-void TModelForm::ModFindNextItemClick() {
+void TTreePage::ModFindNextItemClick() {
     FindNextInTree();
-    UpdateForm();
+    Form().UpdateForm();
 }
 
-bool TModelForm::AttributeMatches(const TLumoAttribute* AAtt) const {
-    const TFindForm* find = MainForm()->FindForm();
+bool TTreePage::AttributeMatches(const TLumoAttribute* AAtt) const {
+    const TFindForm* find = Form().Services().FindForm();
     const Qt::CaseSensitivity cs = find->CaseSensitive() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const QString text = find->CaseSensitive() ? find->FindText() : find->FindText().toUpper();
     auto occurs = [&](const QString& s) {
@@ -1071,9 +910,9 @@ bool TModelForm::AttributeMatches(const TLumoAttribute* AAtt) const {
     return false;
 }
 
-void TModelForm::FindNextInTree() {
+void TTreePage::FindNextInTree() {
     QTreeWidgetItem* start = SelectedNode();
-    if (start == nullptr || MainForm() == nullptr || MainForm()->FindForm()->FindText().isEmpty())
+    if (start == nullptr || Form().Services().FindForm()->FindText().isEmpty())
         return;
     QList<QTreeWidgetItem*> nodes;
     CollectNodes(FModTreeView->invisibleRootItem(), nodes);
@@ -1090,9 +929,9 @@ void TModelForm::FindNextInTree() {
 
 // --- Scales and functions ---
 
-void TModelForm::AtrScaleEditChange(int AIndex) {
+void TTreePage::AtrScaleEditChange(int AIndex) {
     TLumoAttribute* a = SelectedAttribute();
-    if (FUpdating || a == nullptr || AIndex < 0 || AIndex >= FAtrScaleEdit->count())
+    if (Quiet() || a == nullptr || AIndex < 0 || AIndex >= FAtrScaleEdit->count())
         return;
     auto* scale = static_cast<TLumoScale*>(FAtrScaleEdit->itemData(AIndex).value<void*>());
     if (scale == a->Scale())
@@ -1108,10 +947,10 @@ void TModelForm::AtrScaleEditChange(int AIndex) {
             p->Options().Clear();
         }
     }
-    Changed();
+    Form().Changed();
 }
 
-void TModelForm::ModDelScaleItemClick() {
+void TTreePage::ModDelScaleItemClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr)
         return;
@@ -1122,10 +961,10 @@ void TModelForm::ModDelScaleItemClick() {
         p->FreeFunctions();
         p->Options().Clear();
     }
-    Changed();
+    Form().Changed();
 }
 
-bool TModelForm::ConfirmReverse(TLumoAttribute* AAtt) {
+bool TTreePage::ConfirmReverse(TLumoAttribute* AAtt) {
     QStringList names;
     if (AAtt->Funct() != nullptr)
         names << AAtt->Name();
@@ -1147,7 +986,7 @@ bool TModelForm::ConfirmReverse(TLumoAttribute* AAtt) {
     return true;
 }
 
-void TModelForm::ModRevScaleItemClick() {
+void TTreePage::ModRevScaleItemClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr || a->Scale() == nullptr || !ConfirmReverse(a))
         return;
@@ -1158,10 +997,10 @@ void TModelForm::ModRevScaleItemClick() {
     if (p != nullptr && p->Funct() != nullptr)
         p->Funct()->ReverseAttr(p->InpIndex(a));
     a->ReverseScaleValues();
-    Changed();
+    Form().Changed();
 }
 
-bool TModelForm::ConfirmTableSize(const TLumoAttribute* AAtt) {
+bool TTreePage::ConfirmTableSize(const TLumoAttribute* AAtt) {
     const int n = AAtt->FunctionSize();
     if (n >= 0 && n <= 200)
         return true;
@@ -1183,7 +1022,7 @@ bool TModelForm::ConfirmTableSize(const TLumoAttribute* AAtt) {
     return false;
 }
 
-void TModelForm::ModFncBtnClick() {
+void TTreePage::ModFncBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr || !FunctionEditor())
         return;
@@ -1199,28 +1038,28 @@ void TModelForm::ModFncBtnClick() {
     // The editor works on a copy; the model takes it on OK.
     auto work = std::make_unique<TLumoFunction>();
     work->AssignFunction(a->Funct());
-    if (FunctionEditor()(*FModel, a, work.get())) {
+    if (FunctionEditor()(*Form().Model(), a, work.get())) {
         a->SetFunct(std::move(work));
-        Changed();
+        Form().Changed();
     } else if (created) {
         a->FreeFunctions();
     }
-    UpdateForm();
+    Form().UpdateForm();
 }
 
-void TModelForm::ModDelFncItemClick() {
+void TTreePage::ModDelFncItemClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr)
         return;
     a->FreeFunctions();
-    Changed();
+    Form().Changed();
 }
 
 // --- Drag and drop ---
 
-bool TModelForm::DragOverAccept(QTreeWidgetItem* ATarget) const {
+bool TTreePage::DragOverAccept(QTreeWidgetItem* ATarget) const {
     TLumoAttribute* a = SelectedAttribute();
-    if (a == nullptr || a->Parent() == nullptr || IsProtected())
+    if (a == nullptr || a->Parent() == nullptr || Form().IsProtected())
         return false;
     TLumoAttribute* t = NodeAttribute(ATarget);
     if (t == nullptr)
@@ -1233,7 +1072,7 @@ bool TModelForm::DragOverAccept(QTreeWidgetItem* ATarget) const {
     return true;
 }
 
-void TModelForm::DragDrop(QTreeWidgetItem* ATarget) {
+void TTreePage::DragDrop(QTreeWidgetItem* ATarget) {
     TLumoAttribute* a = SelectedAttribute();
     if (!DragOverAccept(ATarget))
         return;
@@ -1259,347 +1098,27 @@ void TModelForm::DragDrop(QTreeWidgetItem* ATarget) {
     QTreeWidgetItem* node = SelectedNode();
     if (t == nullptr || t != p) {
         p->RemoveChild(a);
-        (t != nullptr ? t : FModel->Root())->AddAttribute(a);
-        FUpdating = true;
+        (t != nullptr ? t : Form().Model()->Root())->AddAttribute(a);
+        FSelfUpdating = true;
         delete node;
         QTreeWidgetItem* moved = AddSubtreeNodes(a, ATarget);
         if (ATarget != nullptr)
             ATarget->setExpanded(true);
-        FUpdating = false;
+        FSelfUpdating = false;
         ReselectNode(moved);
     } else if (p->InpCount() == 1 && (p->Scale() == nullptr || a->Scale() == nullptr ||
                                       p->Scale()->Compatible(a->Scale()))) {
         // The only input dropped on its parent: the two become one attribute.
-        FUpdating = true;
+        FSelfUpdating = true;
         qDeleteAll(ATarget->takeChildren());
         ATarget->setData(0, AttributeRole, QVariant::fromValue(static_cast<void*>(nullptr)));
-        FModel->JoinAttributes(p, a);
+        Form().Model()->JoinAttributes(p, a);
         ATarget->setText(0, a->Name());
         FillSubtreeNodes(a, ATarget);
-        FUpdating = false;
+        FSelfUpdating = false;
         ReselectNode(ATarget);
     }
-    Changed();
-}
-
-// --- Model undo ---
-
-void TModelForm::SaveModUndo() {
-    if (!FModel->Undoing() || !ModelFiles().SnapshotsAvailable())
-        return;
-    TruncateModUndo(FModUndoPtr + 1);
-    while (ModUndoCount() >= MaxModUndo)
-        FModUndoList.erase(FModUndoList.begin());
-    const bool modified = FModel->Modified();
-    {
-        // Snapshots are written with the plain declaration; afterwards the UTF-8 one is back.
-        TFinally header([] { XmlHeader = XmlHeaderUtf8; });
-        XmlHeader = XmlHeaderPlain;
-        FModUndoList.push_back(ModelFiles().SaveAllToStringList(*FModel));
-    }
-    FModUndoPtr = ModUndoCount() - 1;
-    FModel->SetModified(modified);
-    UpdateForm();
-}
-
-void TModelForm::TruncateModUndo(int AIndex) {
-    AIndex = std::clamp(AIndex, 0, ModUndoCount());
-    FModUndoList.resize(static_cast<size_t>(AIndex));
-    FModUndoPtr = AIndex - 1;
-}
-
-void TModelForm::ResetModUndo() {
-    TruncateModUndo(0);
-    SaveModUndo();
-}
-
-void TModelForm::RestoreModUndo() {
-    FUpdating = true;
-    TFinally done([this] {
-        FUpdating = false;
-        UpdateForm();
-    });
-    // The snapshot is read before anything is given up: a failure keeps the current model.
-    std::unique_ptr<TLumoModel> model =
-        ModelFiles().LoadAllFromStringList(FModUndoList[static_cast<size_t>(FModUndoPtr)]);
-    FModTreeView->clear();
-    FChartList.Clear();
-    FAllList.Clear();
-    FBasicList.Clear();
-    FModel = std::move(model);
-    // An undone or redone state differs from the file: the close question must come.
-    FModel->SetModified(true);
-    RebuildLists();
-    FillTree();
-}
-
-void TModelForm::ModUndoBtnClick() {
-    if (FModUndoPtr > 0 && FModUndoPtr < ModUndoCount()) {
-        --FModUndoPtr;
-        RestoreModUndo();
-    }
-}
-
-void TModelForm::ModRedoBtnClick() {
-    if (FModUndoPtr >= -1 && FModUndoPtr < ModUndoCount() - 1) {
-        ++FModUndoPtr;
-        RestoreModUndo();
-    }
-}
-
-// --- File life cycle ---
-
-void TModelForm::NewModel() {
-    TFinally done([this] {
-        Maximize();
-        UpdateForm();
-    });
-    auto att = std::make_unique<TLumoAttribute>(QStringLiteral("Ocena") + QStringLiteral("1"));
-    FModel->Root()->InsertAttribute(0, att.release());
-    RebuildLists();
-    FillTree();
-    FFileName.clear();
-}
-
-void TModelForm::LoadFromFile(const QString& FN) {
-    TFinally done([this] {
-        Maximize();
-        ResetModUndo();
-        UpdateForm();
-    });
-    const QString ext = QFileInfo(FN).suffix().toUpper();
-    if (ext == QLatin1String("XML")) {
-        ModelFiles().LoadFromOrvaFile(*FModel, FN);
-    } else if (ext == QLatin1String("LIF")) {
-        QString warn;
-        ModelFiles().LoadFromLifFile(*FModel, FN, warn);
-        if (!warn.isEmpty())
-            ShowWarning(this, warn);
-    } else {
-        ModelFiles().LoadFromFile(*FModel, FN);
-    }
-    RebuildLists();
-    FillTree();
-    FFileName = ChangeFileExt(FN, QStringLiteral(".lmo"));
-    if (FModel->LoadedFormatWarning())
-        ShowWarning(this,
-                    QStringLiteral("Datoteka %1 vsebuje elemente, ki jih ta programska oprema "
-                                   "ne podpira. Model je bil prebran le delno.")
-                        .arg(FN));
-}
-
-bool TModelForm::CheckFileSave() {
-    if (!FModel->Modified())
-        return true;
-    const QString question = FFileName.isEmpty()
-                                 ? QStringLiteral("Želite shraniti model %1 na datoteko?")
-                                       .arg(Quote(FModel->ModelName()))
-                                 : QStringLiteral("Želite shraniti model %1 na datoteko %2?")
-                                       .arg(Quote(FModel->ModelName()), Quote(FFileName));
-    switch (ConfirmYesNoCancel(this, question)) {
-    case ansYes:
-        SaveFile();
-        // A save given up in its dialog or at the overwrite question keeps the window open,
-        // so that the changes are not lost.
-        return !FModel->Modified();
-    case ansNo:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TModelForm::SaveFile() {
-    if (!FFileName.isEmpty()) {
-        ModelFiles().SaveToFile(*FModel, FFileName);
-        UpdateForm();
-    } else {
-        SaveToFile(FModel->ModelName() + QStringLiteral(".lmo"));
-    }
-}
-
-void TModelForm::SaveFileAs() {
-    SaveToFile(!FFileName.isEmpty() ? FFileName : FModel->ModelName() + QStringLiteral(".lmo"));
-}
-
-bool TModelForm::ConfirmOverwrite(const QString& AFileName) {
-    if (!QFileInfo::exists(AFileName))
-        return true;
-    return ConfirmYesNoCancel(this,
-                              QStringLiteral("Datoteka %1 že obstaja. Ali jo želite prepisati?")
-                                  .arg(Quote(AFileName))) == ansYes;
-}
-
-void TModelForm::SaveToFile(const QString& FN) {
-    const TFileChoice choice = Asker().SaveFileDialog(
-        this, {QStringLiteral("Shrani datoteko"),
-               QStringLiteral("Odločitveni model LUMO (*.lmo)|*.lmo|Model ORVA (*.xml)|*.xml|LUM "
-                              "ASCII Interchange (*.lif)|*.lif|LUMO verzija 1 (*.lmo)|*.lmo|"
-                              "JavaScript  (samo model brez variant) (*.js)|*.js|Vse datoteke "
-                              "(*.*)|*.*"),
-               QStringLiteral("lmo"), FN});
-    if (!choice.Accepted)
-        return;
-    XmlHeader = XmlHeaderUtf8;
-    if (!ConfirmOverwrite(choice.FileName))
-        return;
-    switch (choice.FilterIndex) {
-    case 2:
-        ModelFiles().SaveToOrvaFile(*FModel, choice.FileName);
-        break;
-    case 3:
-        ModelFiles().SaveToLIFFile(*FModel, choice.FileName);
-        break;
-    case 5:
-        ModelFiles().SaveToJSFile(*FModel, choice.FileName);
-        break;
-    default:
-        if (choice.FilterIndex == 4)
-            XmlHeader = XmlHeaderPlain;
-        ModelFiles().SaveToFile(*FModel, choice.FileName);
-        break;
-    }
-    FFileName = ChangeFileExt(choice.FileName, QStringLiteral(".lmo"));
-    UpdateForm();
-}
-
-void TModelForm::SaveOptions() {
-    const TFileChoice choice =
-        Asker().SaveFileDialog(this, {QStringLiteral("Izvozi variante"),
-                                      QStringLiteral("Tab-delimited|*.*|Comma-separated (CSV)|*.*"),
-                                      QStringLiteral("dat"),
-                                      {}});
-    if (!choice.Accepted || !ConfirmOverwrite(choice.FileName))
-        return;
-    ModelFiles().SaveOptions(*FModel, choice.FileName, choice.FilterIndex == 2);
-    UpdateForm();
-}
-
-void TModelForm::LoadOptions() {
-    const TFileChoice choice =
-        Asker().OpenFileDialog(this, {QStringLiteral("Uvozi variante"),
-                                      QStringLiteral("Tab-delimited|*.*|Comma separated (CSV)|*.*"),
-                                      {},
-                                      {}});
-    if (!choice.Accepted)
-        return;
-    ModelFiles().LoadOptions(*FModel, choice.FileName, choice.FilterIndex == 2);
-    RebuildLists();
-    UpdateForm();
-}
-
-void TModelForm::SaveFunction() {
-    TLumoAttribute* a = SelectedAttribute();
-    if (a == nullptr || a->Funct() == nullptr)
-        return;
-    TFinally done([this] { UpdateForm(); });
-    const TFileChoice choice = Asker().SaveFileDialog(this, {QStringLiteral("Izvozi funkcijo"),
-                                                             QStringLiteral("Tab-delimited|*.*"),
-                                                             QStringLiteral("dat"),
-                                                             {}});
-    if (!choice.Accepted || !ConfirmOverwrite(choice.FileName))
-        return;
-    ModelFiles().SaveFunction(*FModel, *a->Funct(), choice.FileName);
-}
-
-void TModelForm::LoadFunction() {
-    TLumoAttribute* a = SelectedAttribute();
-    if (a == nullptr)
-        return;
-    const TFileChoice choice = Asker().OpenFileDialog(this, {QStringLiteral("Uvozi funkcijo"),
-                                                             QStringLiteral("Tab-delimited|*.*"),
-                                                             QStringLiteral("dat"),
-                                                             {}});
-    if (!choice.Accepted)
-        return;
-    if (a->Funct() == nullptr) {
-        auto f = std::make_unique<TLumoFunction>();
-        f->SetAttribute(a);
-        a->SetFunct(std::move(f));
-    }
-    int changed = 0;
-    int loaded = 0;
-    // The counts are reported also when reading stopped part way; the error follows.
-    TFinally done([&] {
-        FModel->Modify();
-        SaveModUndo();
-        UpdateForm();
-        ShowInformation(this, QStringLiteral("Uvozi funkcijo: uvoženih pravil: %1; od tega "
-                                             "sprememb: %2")
-                                  .arg(loaded)
-                                  .arg(changed));
-    });
-    ModelFiles().LoadFunction(*FModel, *a->Funct(), choice.FileName, changed, loaded);
-}
-
-void TModelForm::SaveTree() {
-    TFinally done([this] { UpdateForm(); });
-    const TFileChoice choice =
-        Asker().SaveFileDialog(this, {QStringLiteral("Izvozi drevo"),
-                                      QStringLiteral("GML|*.gml|Tab-Delimited|*.tab"),
-                                      QStringLiteral("gml"),
-                                      {}});
-    if (!choice.Accepted || !ConfirmOverwrite(choice.FileName))
-        return;
-    if (choice.FilterIndex == 2)
-        ModelFiles().SaveTreeToTabFile(*FModel, choice.FileName);
-    else
-        ModelFiles().SaveToGMLFile(*FModel, choice.FileName);
-}
-
-bool TModelForm::CanExportFunct() const {
-    const TLumoAttribute* a = SelectedAttribute();
-    return ActivePage() == pgModel && a != nullptr && a->Funct() != nullptr;
-}
-
-bool TModelForm::CanImportFunct() const {
-    const TLumoAttribute* a = SelectedAttribute();
-    if (ActivePage() != pgModel || a == nullptr || a->IsBasic())
-        return false;
-    if (a->Funct() != nullptr)
-        return true;
-    const int n = a->FunctionSize();
-    return a->CanCreateFunction() && n >= 0 && n <= 1000;
-}
-
-void TModelForm::Settings(int AMain) {
-    TMainForm* frame = MainForm();
-    if (frame == nullptr)
-        return;
-    const bool linking = FModel->Linking();
-    const bool undoing = FModel->Undoing();
-    TSettingsForm* settings = frame->SettingsForm();
-    settings->LoadSettings(FModel.get());
-    settings->SelectPages(AMain);
-    if (!Asker().ExecDialog(settings))
-        return;
-    settings->SaveSettings();
-    if (FModel->Undoing() != undoing) {
-        if (FModel->Undoing())
-            ResetModUndo();
-        else
-            TruncateModUndo(0);
-    }
-    if (FModel->Linking() != linking) {
-        FModel->Evaluation();
-        RebuildLists();
-    }
-    FModTreeView->viewport()->update();
-    UpdateForm();
-}
-
-void TModelForm::EditModelDoc() {
-    TMainForm* frame = MainForm();
-    if (frame == nullptr)
-        return;
-    TDocForm* doc = frame->DocForm();
-    doc->SetName(FModel->Name());
-    doc->SetDesc(FModel->Description());
-    if (!Asker().ExecDialog(doc))
-        return;
-    FModel->SetName(doc->Name());
-    FModel->SetDescription(doc->Desc());
-    Changed();
+    Form().Changed();
 }
 
 } // namespace lumo::ui

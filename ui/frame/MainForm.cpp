@@ -1,17 +1,17 @@
-#include "ui/FMain.h"
+#include "ui/frame/MainForm.h"
 
-#include "ui/Asker.h"
-#include "ui/FAbout.h"
-#include "ui/FFind.h"
-#include "ui/FModDoc.h"
-#include "ui/FModel.h"
-#include "ui/FSettings.h"
-#include "ui/ModelFiles.h"
+#include "ui/common/Asker.h"
+#include "ui/common/CoreModelFileService.h"
+#include "ui/dialogs/DocForm.h"
+#include "ui/dialogs/FindForm.h"
+#include "ui/dialogs/SettingsForm.h"
+#include "ui/frame/AboutBox.h"
+#include "ui/modelwindow/ModelForm.h"
 
 #include "base/Lists.h"
 #include "model/LumoAttribute.h"
 #include "model/LumoModel.h"
-#include "ui/ModelWindow.h"
+#include "ui/frame/ModelWindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -44,8 +44,6 @@ namespace lumo::ui {
 
 namespace {
 
-TMainForm* GMainForm = nullptr;
-
 const QString OpenModelFilter =
     QStringLiteral("Odločitveni modeli LUMO (*.lmo)|*.lmo|Modeli ORVA (*.xml)|*.xml|"
                    "LUM ASCII Interchange  (*.lif)|*.lif|Vse datoteke (*.*)|*.*");
@@ -64,17 +62,13 @@ void SetHint(QAction* AAction, const QString& AHint) {
 
 } // namespace
 
-TMainForm* MainForm() {
-    return GMainForm;
-}
-
 TMainForm::TMainForm(QWidget* AParent)
     : QMainWindow(AParent), FMdiArea(new QMdiArea(this)), FAboutBox(new TAboutBox(this)),
       FFindForm(new TFindForm(this)), FDocForm(new TDocForm(this)),
       FSettingsForm(new TSettingsForm(this)),
       FToolBar(new QToolBar(QStringLiteral("Orodjarna"), this)), FStatusLabel(new QLabel(this)),
       FIdleTimer(new QTimer(this)) {
-    GMainForm = this;
+    FFiles = std::make_unique<TCoreModelFileService>();
     setWindowTitle(QStringLiteral("LUMO"));
     setObjectName(QStringLiteral("MainForm"));
     FMdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -114,8 +108,6 @@ TMainForm::~TMainForm() {
     for (QMdiSubWindow* sub : subs)
         delete sub;
     FSubtreeClip.reset();
-    if (GMainForm == this)
-        GMainForm = nullptr;
 }
 
 QAction* TMainForm::NewAction(const QString& AName, const QString& ACaption, const QString& AHint,
@@ -315,25 +307,13 @@ QString TMainForm::StatusText() const {
 
 void TMainForm::CopySubtree(TLumoModel& AMod, const TLumoAttribute* AAtt) {
     // The copy is made before the old one goes: a failure keeps the clipboard as it was.
-    std::unique_ptr<TLumoAttribute> clone = ModelFiles().CloneSubtree(AMod, AAtt);
+    std::unique_ptr<TLumoAttribute> clone = FFiles->CloneSubtree(AMod, AAtt);
     FSubtreeClip = std::move(clone);
     QApplication::clipboard()->setText(AAtt->Name());
 }
 
-void TMainForm::CopyOption(int AOpt, const TLumoModel& AMod, const TLumoAttributeList& ABasic) {
-    QStringList clip;
-    clip << AMod.Options().Strings(AOpt);
-    for (int i = 0; i < ABasic.Count(); ++i)
-        clip << ABasic.Objects(i)->OptVal(AOpt);
-    SetOptionClip(clip);
-}
-
-void TMainForm::PasteOption(int AOpt, TLumoModel& AMod, const TLumoAttributeList& ABasic) {
-    if (!FHasOptionClip || FOptionClip.isEmpty())
-        return;
-    AMod.Options().SetStrings(AOpt, FOptionClip[0]);
-    for (int i = 0; i < ABasic.Count() && i + 1 < FOptionClip.size(); ++i)
-        ABasic.Objects(i)->SetOptVal(AOpt, FOptionClip[i + 1]);
+void TMainForm::SetFileService(std::unique_ptr<TModelFileService> AFiles) {
+    FFiles = AFiles ? std::move(AFiles) : std::make_unique<TCoreModelFileService>();
 }
 
 void TMainForm::SetOptionClip(const QStringList& AClip) {
@@ -356,7 +336,7 @@ QList<TModelWindow*> TMainForm::ModelWindows() const {
 }
 
 TModelWindow* TMainForm::OpenModel(const QString& AFileName) {
-    TModelWindow* window = FFactory ? FFactory() : new TModelForm;
+    TModelWindow* window = FFactory ? FFactory() : new TModelForm(*this);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &TModelWindow::StateChanged, this, [this] { UpdateActions(); });

@@ -1,4 +1,4 @@
-#include "ui/FModDoc.h"
+#include "ui/dialogs/DocForm.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

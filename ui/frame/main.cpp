@@ -1,7 +1,7 @@
 // The desktop program LUMO.
 
-#include "ui/FAbout.h"
-#include "ui/FMain.h"
+#include "ui/frame/AboutBox.h"
+#include "ui/frame/MainForm.h"
 
 #include "model/LumoObject.h"
 

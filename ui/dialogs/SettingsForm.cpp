@@ -1,7 +1,7 @@
-#include "ui/FSettings.h"
+#include "ui/dialogs/SettingsForm.h"
 
 #include "model/LumoModel.h"
-#include "ui/Asker.h"
+#include "ui/common/Asker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

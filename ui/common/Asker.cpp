@@ -1,4 +1,4 @@
-#include "ui/Asker.h"
+#include "ui/common/Asker.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>

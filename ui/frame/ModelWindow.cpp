@@ -1,6 +1,6 @@
-#include "ui/ModelWindow.h"
+#include "ui/frame/ModelWindow.h"
 
-#include "ui/Asker.h"
+#include "ui/common/Asker.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>

@@ -2,6 +2,9 @@
 // The frame window: a multiple-document area that holds one model window per open model, the
 // file, window and help commands, the status line and the window-wide font size.
 
+#include "ui/common/FrameServices.h"
+
+#include <QFont>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -31,9 +34,10 @@ class TDocForm;
 class TFindForm;
 class TSettingsForm;
 class TModelWindow;
+class TModelFileService;
 
 /// The program's frame window, titled "LUMO".
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TFrameServices {
     Q_OBJECT
 public:
     /// Makes the window for a model; the frame puts it into its document area.
@@ -66,41 +70,36 @@ public:
     QMenu* WindowMenu() const { return FWindowMenu; }
     QToolBar* ToolBar() const { return FToolBar; }
     TAboutBox* AboutBox() const { return FAboutBox; }
-    TFindForm* FindForm() const { return FFindForm; }
-    TDocForm* DocForm() const { return FDocForm; }
-    TSettingsForm* SettingsForm() const { return FSettingsForm; }
     /// The menus of the menu bar, in order, with the active model window's page menus.
     QList<QMenu*> MenuBarMenus() const;
     /// The text the status line shows when no hint is displayed.
     QString StatusText() const;
 
-    /// Copies AAtt's subtree into the subtree clipboard and its name onto the system clipboard.
-    void CopySubtree(TLumoModel& AMod, const TLumoAttribute* AAtt);
-    /// The subtree clipboard, or none.
-    const TLumoAttribute* SubtreeClip() const { return FSubtreeClip.get(); }
-    /// The name of option AOpt and its value on each attribute of ABasic into the option
-    /// clipboard.
-    void CopyOption(int AOpt, const TLumoModel& AMod, const TLumoAttributeList& ABasic);
-    /// The option clipboard into option AOpt, values matched by position; attributes beyond the
-    /// clipboard's lines keep their values.
-    void PasteOption(int AOpt, TLumoModel& AMod, const TLumoAttributeList& ABasic);
+    // --- TFrameServices ---
+    TModelFileService& Files() override { return *FFiles; }
+    void CopySubtree(TLumoModel& AModel, const TLumoAttribute* AAtt) override;
+    const TLumoAttribute* SubtreeClip() const override { return FSubtreeClip.get(); }
+    const QStringList& OptionClip() const override { return FOptionClip; }
+    bool HasOptionClip() const override { return FHasOptionClip; }
+    void SetOptionClip(const QStringList& AClip) override;
+    TFindForm* FindForm() override { return FFindForm; }
+    TDocForm* DocForm() override { return FDocForm; }
+    TSettingsForm* SettingsForm() override { return FSettingsForm; }
+    QFont ReportFont() const override { return FReportFont; }
+    void SetReportFont(const QFont& AFont) override { FReportFont = AFont; }
+    void RegisterModelControl(QWidget* AControl) override;
+    void UnRegisterModelControl(QWidget* AControl) override;
+    void HandlePageChange() override;
 
-    /// The option clipboard: the option's name, then its value on each basic attribute.
-    const QStringList& OptionClip() const { return FOptionClip; }
-    bool HasOptionClip() const { return FHasOptionClip; }
-    void SetOptionClip(const QStringList& AClip);
+    /// Replaces the file layer (tests give the frame their own).
+    void SetFileService(std::unique_ptr<TModelFileService> AFiles);
 
     int FontSize0() const { return FFontSize0; }
     int FontSize() const { return FFontSize; }
-    /// Controls whose font follows the window-wide font size; each listed once.
-    void RegisterModelControl(QWidget* AItem);
-    void UnRegisterModelControl(QWidget* AControl);
     const QList<QPointer<QWidget>>& ModelControls() const { return FModelControls; }
     void ApplyFontSizeAll();
     void ApplyFontSize(QWidget* AControl);
 
-    /// Called by a model window after its page changed: the page menus are shown again.
-    void HandlePageChange();
     /// The enabling rules of the actions and the parts that follow the active window (page
     /// menus, status line, window list); also run when the program is idle.
     void UpdateActions();
@@ -148,7 +147,9 @@ private:
     QList<QPointer<QMenu>> FShownPageMenus; // page menus in the menu bar; owned by their window
     QList<QAction*> FWindowListActions;     // owned by FWindowMenu
     QStringList FLoadFiles;
+    std::unique_ptr<TModelFileService> FFiles;
     std::unique_ptr<TLumoAttribute> FSubtreeClip; // detached copy
+    QFont FReportFont;
     QStringList FOptionClip;
     bool FHasOptionClip = false;
     QPointer<QMdiSubWindow> FPreviousMDIChild; // not owned
@@ -158,8 +159,5 @@ private:
     QString FHelpFile;
     TModelWindowFactory FFactory;
 };
-
-/// The frame window of the program, or none before it is created.
-TMainForm* MainForm();
 
 } // namespace lumo::ui
