@@ -2,7 +2,7 @@
 // A scripted asker for the GUI tests: answers message boxes, file dialogs and modal dialogs from
 // queues and records what was asked.
 
-#include "ui/Asker.h"
+#include "ui/common/Asker.h"
 
 #include <QColor>
 #include <QDialog>
