@@ -37,26 +37,40 @@ bool IsBareControl(QChar c) {
 
 } // namespace
 
-QString XmlEncode(const QString& AText, const QString& AKeep) {
-    QString result;
-    result.reserve(AText.size() + AText.size() / 8);
-    for (const QChar c : AText) {
+void XmlAppendEncoded(QString& AOut, QStringView AText, QStringView AKeep) {
+    const QChar* chars = AText.data();
+    const qsizetype n = AText.size();
+    // Runs of characters that need no entity are copied whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        // Every character of the table is below 63 ("?"): most characters leave at once.
+        if (c > 62)
+            continue;
         const TEntity* found = nullptr;
         for (const TEntity& e : Entities) {
-            if (e.Char == c) {
+            if (e.Char.unicode() == c) {
                 found = &e;
                 break;
             }
         }
-        if (found != nullptr && !AKeep.contains(c))
-            result += found->Name;
-        else
-            result += c;
+        if (found == nullptr || AKeep.contains(chars[i]))
+            continue;
+        AOut.append(AText.mid(run, i - run));
+        AOut.append(found->Name);
+        run = i + 1;
     }
+    AOut.append(AText.mid(run));
+}
+
+QString XmlEncode(const QString& AText, const QString& AKeep) {
+    QString result;
+    result.reserve(AText.size() + AText.size() / 8);
+    XmlAppendEncoded(result, AText, AKeep);
     return result;
 }
 
-QString XmlEncodeEdges(const QString& AText) {
+void XmlAppendEncodedEdges(QString& AOut, QStringView AText) {
     // Bare control characters at the very ends have no entity that would keep them on the line;
     // they are left out here rather than lost on the next reading.
     qsizetype begin = 0;
@@ -72,9 +86,15 @@ QString XmlEncodeEdges(const QString& AText) {
     qsizetype last = end;
     while (last > first && IsEdgeBlank(AText[last - 1]))
         --last;
-    return XmlEncode(AText.mid(begin, first - begin), QString()) +
-           XmlEncode(AText.mid(first, last - first), XmlKeepBlanks) +
-           XmlEncode(AText.mid(last, end - last), QString());
+    XmlAppendEncoded(AOut, AText.mid(begin, first - begin), QStringView());
+    XmlAppendEncoded(AOut, AText.mid(first, last - first), XmlKeepBlanks);
+    XmlAppendEncoded(AOut, AText.mid(last, end - last), QStringView());
+}
+
+QString XmlEncodeEdges(const QString& AText) {
+    QString result;
+    XmlAppendEncodedEdges(result, AText);
+    return result;
 }
 
 QString XmlDecode(const QString& AText) {

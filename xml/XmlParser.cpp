@@ -13,14 +13,18 @@ bool IsTrimmed(QChar c) {
     return c.unicode() <= 32;
 }
 
-QString TrimControl(QStringView s) {
+QStringView TrimmedView(QStringView s) {
     qsizetype first = 0;
     qsizetype last = s.size();
     while (first < last && IsTrimmed(s[first]))
         ++first;
     while (last > first && IsTrimmed(s[last - 1]))
         --last;
-    return s.mid(first, last - first).toString();
+    return s.mid(first, last - first);
+}
+
+QString TrimControl(QStringView s) {
+    return TrimmedView(s).toString();
 }
 
 // An attribute chunk loses its double quotes; what they stood before counts as the start of the
@@ -46,7 +50,21 @@ const QChar GreaterThan('>');
 
 } // namespace
 
-TXmlParser::TXmlParser(const QStringList& AList) : FList(&AList) {
+TXmlParser::TXmlParser(const QStringList& AList)
+    : FOwnSource(std::make_unique<TXmlStringListSource>(AList)), FSource(FOwnSource.get()) {
+    CheckHeader();
+}
+
+TXmlParser::TXmlParser(TXmlLineSource& ASource) : FSource(&ASource) {
+    CheckHeader();
+}
+
+const QString& TXmlParser::TagName() const {
+    static const QString none;
+    return FHasTag ? FTagName : none;
+}
+
+void TXmlParser::CheckHeader() {
     XmlUtf8 = !XmlHeader.isEmpty();
     // Without an expected header nothing is read here: the first tag is then the root element.
     QString tag;
@@ -68,19 +86,16 @@ void TXmlParser::Fail(const QString& AMessage) const {
 }
 
 bool TXmlParser::ReadLine() {
-    if (FLine >= FList->size())
+    if (!FSource->AppendLine(FStr, FPos < FStr.size()))
         return false;
-    const QString line = TrimControl(FList->at(FLine));
     ++FLine;
-    if (FPos < FStr.size())
-        FStr += QChar(' ');
-    FStr += line;
     return true;
 }
 
 void TXmlParser::ClearTag() {
-    FTagName.clear();
-    FTagAttributes.clear();
+    FHasTag = false;
+    if (!FTagAttributes.isEmpty())
+        FTagAttributes.clear();
     FEmptyTag = false;
     FEndTag = false;
 }
@@ -160,11 +175,12 @@ void TXmlParser::SplitTag(QStringView ATag) {
         s.chop(1);
     }
     const qsizetype blank = s.indexOf(QChar(' '));
-    if (blank < 0) {
-        FTagName = s.toString();
+    const QStringView name = blank < 0 ? s : s.left(blank);
+    if (FTagName != name)
+        FTagName = name.toString();
+    FHasTag = true;
+    if (blank < 0)
         return;
-    }
-    FTagName = s.left(blank).toString();
     QString rest = TrimControl(s.mid(blank + 1));
     while (!rest.isEmpty())
         FTagAttributes.append(NextAttribute(rest));
@@ -199,11 +215,15 @@ QString TXmlParser::NextAttribute(QString& ARest) {
 }
 
 QString TXmlParser::NextText() {
+    return NextTextView().toString();
+}
+
+QStringView TXmlParser::NextTextView() {
     Compact();
     qsizetype lt = FStr.indexOf(LessThan, FPos);
     if (lt >= 0) {
         // Text between two tags of one line is kept as it stands, blanks included.
-        QString text = FStr.mid(FPos, lt - FPos);
+        const QStringView text = QStringView(FStr).mid(FPos, lt - FPos);
         FPos = lt;
         return text;
     }
@@ -217,8 +237,8 @@ QString TXmlParser::NextText() {
         }
         if (lt < 0)
             // The input ended: the text stays in the buffer for the caller's next NextTag.
-            return TrimControl(QStringView(FStr).mid(FPos));
-        QString text = TrimControl(QStringView(FStr).mid(FPos, lt - FPos));
+            return TrimmedView(QStringView(FStr).mid(FPos));
+        const QStringView text = TrimmedView(QStringView(FStr).mid(FPos, lt - FPos));
         FPos = lt;
         return text;
     }

@@ -3,9 +3,11 @@
 // in memory (clipboard, undo snapshot) reads exactly like a file.
 
 #include "base/Lists.h"
+#include "xml/XmlLineSource.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace lumo {
 
@@ -19,6 +21,9 @@ public:
     /// XmlHeader; sets XmlUtf8 from what it finds. Raises EXmlError
     /// "Missing or unrecognized XML header" when the header is wrong or missing.
     explicit TXmlParser(const QStringList& AList);
+    /// The same over any source of lines (a file read a piece at a time, say), which must outlive
+    /// the parser.
+    explicit TXmlParser(TXmlLineSource& ASource);
 
     QString ClassName() const override { return QStringLiteral("TXmlParser"); }
 
@@ -37,8 +42,10 @@ public:
     /// Reads the character data before the next tag: untrimmed when the tag is already in the
     /// buffer, otherwise joined from further lines and trimmed. Sets EOL() when nothing is left.
     QString NextText();
+    /// NextText as a view into the parser's buffer, valid until the parser is used again.
+    QStringView NextTextView();
 
-    const QString& TagName() const { return FTagName; }
+    const QString& TagName() const;
     bool EmptyTag() const { return FEmptyTag; }
     bool EndTag() const { return FEndTag; }
     /// The current tag's attributes, each "name=value" with the value still entity-encoded.
@@ -53,6 +60,7 @@ public:
     [[noreturn]] void Fail(const QString& AMessage) const;
 
 private:
+    void CheckHeader();
     bool ReadLine();
     /// Clears the current tag and finds the next one, reading lines as needed; leaves FPos on its
     /// "<" and AEnd just after its ">". Returns false (EOL set) when the input ends first.
@@ -63,14 +71,18 @@ private:
     void Compact();
     static QString NextAttribute(QString& ARest);
 
-    const QStringList* FList; // Not owned.
+    std::unique_ptr<TXmlLineSource> FOwnSource; // the list's source, when given a list
+    TXmlLineSource* FSource;                    // Not owned (unless it is FOwnSource).
     int FLine = 0;
     // The buffer is FStr from FPos on; consumed text is dropped lazily so that a long line full
     // of tags is not copied again for every tag.
     QString FStr;
     qsizetype FPos = 0;
     bool FEOL = false;
+    // The name of the last tag stays, so that a run of equal names is not copied again and
+    // again; FHasTag tells whether it is the current tag's.
     QString FTagName;
+    bool FHasTag = false;
     QStringList FTagAttributes;
     bool FEmptyTag = false;
     bool FEndTag = false;

@@ -1,0 +1,29 @@
+#pragma once
+// A file written as its bytes come, and put in place whole or not at all.
+
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+namespace lumo {
+
+/// Writes into a temporary file beside the target, which Commit renames over it: until then, and
+/// for good when the writer is destroyed without Commit, an existing file stays as it was. Every
+/// failure raises EFileError naming the file, with the messages of WriteFileAtomic.
+class TSafeFileWriter {
+public:
+    explicit TSafeFileWriter(const QString& AFileName);
+    TSafeFileWriter(const TSafeFileWriter&) = delete;
+    TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
+
+    void Write(QByteArrayView ABytes);
+    /// Puts the file in place.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail();
+
+    QSaveFile FFile;
+};
+
+} // namespace lumo
