@@ -4,21 +4,20 @@
 #include "base/Errors.h"
 #include "xml/XmlGlobals.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lumo {
 
 namespace {
 
-constexpr qsizetype PieceSize = 1 << 20;
-
 // What a first tag must be, byte for byte, to mark the older 8-bit form.
 const QByteArray PlainHeader = XmlHeaderPlain.toLatin1();
 
 } // namespace
 
-TXmlFileSource::TXmlFileSource(const QString& AFileName, bool AHeaderless)
-    : FFile(AFileName), FDecoder("windows-1250") {
+TXmlFileSource::TXmlFileSource(const QString& AFileName, bool AHeaderless, qsizetype APieceSize)
+    : FFile(AFileName), FPieceSize(std::max<qsizetype>(APieceSize, 1)), FDecoder("windows-1250") {
     if (!FFile.open(QIODevice::ReadOnly))
         throw EFileError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, FFile.errorString()));
@@ -53,8 +52,8 @@ bool TXmlFileSource::Fill() {
         FPos = 0;
     }
     const qsizetype old = FBytes.size();
-    FBytes.resize(old + PieceSize);
-    const qint64 n = FFile.read(FBytes.data() + old, PieceSize);
+    FBytes.resize(old + FPieceSize);
+    const qint64 n = FFile.read(FBytes.data() + old, FPieceSize);
     if (n < 0)
         throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
                              .arg(FFile.fileName(), FFile.errorString()));
@@ -64,7 +63,7 @@ bool TXmlFileSource::Fill() {
     return n > 0;
 }
 
-bool TXmlFileSource::AppendLine(QString& ABuffer, bool ASeparate) {
+bool TXmlFileSource::AppendLine(std::u16string& ABuffer, bool ASeparate) {
     qsizetype from = FPos; // where the search for the line end goes on
     for (;;) {
         const char* data = FBytes.constData();
@@ -85,7 +84,7 @@ bool TXmlFileSource::AppendLine(QString& ABuffer, bool ASeparate) {
                 continue;
             }
             if (ASeparate)
-                ABuffer += QChar(' ');
+                ABuffer += u' ';
             Append(ABuffer, data + FPos, end - FPos);
             if (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
                 ++end;
@@ -101,14 +100,14 @@ bool TXmlFileSource::AppendLine(QString& ABuffer, bool ASeparate) {
         if (FPos >= size)
             return false;
         if (ASeparate)
-            ABuffer += QChar(' ');
+            ABuffer += u' ';
         Append(ABuffer, data + FPos, size - FPos);
         FPos = size;
         return true;
     }
 }
 
-void TXmlFileSource::Append(QString& ABuffer, const char* AData, qsizetype ASize) {
+void TXmlFileSource::Append(std::u16string& ABuffer, const char* AData, qsizetype ASize) {
     // Trimmed as bytes: in UTF-8 and in the code page alike the characters of code 32 or less are
     // exactly the bytes of those values.
     const auto* p = reinterpret_cast<const unsigned char*>(AData);
@@ -118,15 +117,22 @@ void TXmlFileSource::Append(QString& ABuffer, const char* AData, qsizetype ASize
         ++first;
     while (last > first && p[last - 1] <= 32)
         --last;
-    bool ascii = true;
-    for (qsizetype i = first; i < last && ascii; ++i)
-        ascii = p[i] < 0x80;
-    if (ascii)
-        ABuffer.append(QLatin1StringView(AData + first, last - first));
-    else if (FEightBit)
-        ABuffer.append(FDecoder.decode(QByteArrayView(AData + first, last - first)));
-    else
-        ABuffer.append(DecodeUtf8Piece(AData + first, last - first));
+    // ASCII, the common case, is widened in place; anything else is decoded.
+    const size_t at = ABuffer.size();
+    ABuffer.resize(at + static_cast<size_t>(last - first));
+    char16_t* out = ABuffer.data() + at;
+    unsigned char any = 0;
+    for (qsizetype i = first; i < last; ++i) {
+        any |= p[i];
+        *out++ = p[i];
+    }
+    if (any < 0x80)
+        return;
+    ABuffer.resize(at);
+    const QString text = FEightBit ? FDecoder.decode(QByteArrayView(AData + first, last - first))
+                                   : DecodeUtf8Piece(AData + first, last - first);
+    ABuffer.append(reinterpret_cast<const char16_t*>(text.utf16()),
+                   static_cast<size_t>(text.size()));
 }
 
 } // namespace lumo

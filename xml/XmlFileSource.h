@@ -17,19 +17,21 @@ namespace lumo {
 /// whole file and splitting it into lines gives.
 class TXmlFileSource : public TXmlLineSource {
 public:
-    /// Opens the file; raises EFileError "Cannot open file "%s". %s" when it cannot.
-    TXmlFileSource(const QString& AFileName, bool AHeaderless);
+    /// Opens the file; raises EFileError "Cannot open file "%s". %s" when it cannot. The file is
+    /// read APieceSize bytes at a time.
+    TXmlFileSource(const QString& AFileName, bool AHeaderless, qsizetype APieceSize = 1 << 20);
 
     bool EightBit() const { return FEightBit; }
     /// Raises EFileError when the file cannot be read on.
-    bool AppendLine(QString& ABuffer, bool ASeparate) override;
+    bool AppendLine(std::u16string& ABuffer, bool ASeparate) override;
 
 private:
     /// Reads the next piece behind what is left of the buffer; false at the end of the file.
     bool Fill();
-    void Append(QString& ABuffer, const char* AData, qsizetype ASize);
+    void Append(std::u16string& ABuffer, const char* AData, qsizetype ASize);
 
     QFile FFile;
+    qsizetype FPieceSize;
     QByteArray FBytes;
     qsizetype FPos = 0; // the first byte not yet taken
     bool FEnd = false;

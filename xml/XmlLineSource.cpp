@@ -2,7 +2,7 @@
 
 namespace lumo {
 
-void AppendTrimmed(QString& ABuffer, QStringView AText) {
+void AppendTrimmed(std::u16string& ABuffer, QStringView AText) {
     // Blanks, tabs, line breaks and other control characters, not Unicode spaces such as the
     // no-break space.
     qsizetype first = 0;
@@ -11,14 +11,14 @@ void AppendTrimmed(QString& ABuffer, QStringView AText) {
         ++first;
     while (last > first && AText[last - 1].unicode() <= 32)
         --last;
-    ABuffer.append(AText.mid(first, last - first));
+    ABuffer.append(AText.utf16() + first, static_cast<size_t>(last - first));
 }
 
-bool TXmlStringListSource::AppendLine(QString& ABuffer, bool ASeparate) {
+bool TXmlStringListSource::AppendLine(std::u16string& ABuffer, bool ASeparate) {
     if (FNext >= FList->size())
         return false;
     if (ASeparate)
-        ABuffer += QChar(' ');
+        ABuffer += u' ';
     AppendTrimmed(ABuffer, FList->at(FNext++));
     return true;
 }

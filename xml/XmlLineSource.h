@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace lumo {
 
@@ -15,14 +16,14 @@ public:
     /// Appends the next line to ABuffer, preceded by one blank when ASeparate is set, without the
     /// characters of code 32 or less at its two ends. False (ABuffer unchanged) when no line is
     /// left.
-    virtual bool AppendLine(QString& ABuffer, bool ASeparate) = 0;
+    virtual bool AppendLine(std::u16string& ABuffer, bool ASeparate) = 0;
 };
 
 /// The lines of a string list, which must outlive the source.
 class TXmlStringListSource : public TXmlLineSource {
 public:
     explicit TXmlStringListSource(const QStringList& AList) : FList(&AList) {}
-    bool AppendLine(QString& ABuffer, bool ASeparate) override;
+    bool AppendLine(std::u16string& ABuffer, bool ASeparate) override;
 
 private:
     const QStringList* FList; // Not owned.
@@ -30,6 +31,6 @@ private:
 };
 
 /// Appends AText to ABuffer without its leading and trailing characters of code 32 or less.
-void AppendTrimmed(QString& ABuffer, QStringView AText);
+void AppendTrimmed(std::u16string& ABuffer, QStringView AText);
 
 } // namespace lumo

@@ -47,6 +47,7 @@ bool IsBlank(QStringView s) {
 
 const QChar LessThan('<');
 const QChar GreaterThan('>');
+const QString NoName;
 
 } // namespace
 
@@ -60,8 +61,7 @@ TXmlParser::TXmlParser(TXmlLineSource& ASource) : FSource(&ASource) {
 }
 
 const QString& TXmlParser::TagName() const {
-    static const QString none;
-    return FHasTag ? FTagName : none;
+    return FHasTag ? FTagName : NoName;
 }
 
 void TXmlParser::CheckHeader() {
@@ -86,53 +86,56 @@ void TXmlParser::Fail(const QString& AMessage) const {
 }
 
 bool TXmlParser::ReadLine() {
-    if (!FSource->AppendLine(FStr, FPos < FStr.size()))
+    if (!FSource->AppendLine(FStr, FPos < Size()))
         return false;
     ++FLine;
     return true;
 }
 
-void TXmlParser::ClearTag() {
-    FHasTag = false;
-    if (!FTagAttributes.isEmpty())
-        FTagAttributes.clear();
-    FEmptyTag = false;
-    FEndTag = false;
-}
-
 void TXmlParser::Compact() {
-    if (FPos >= FStr.size()) {
+    if (FPos >= Size()) {
+        // Emptied, not freed: the next line goes into the same room.
         FStr.clear();
         FPos = 0;
-    } else if (FPos > 4096 && FPos > FStr.size() / 2) {
-        FStr.remove(0, FPos);
+    } else if (FPos > 4096 && FPos > Size() / 2) {
+        FStr.erase(0, static_cast<size_t>(FPos));
         FPos = 0;
     }
+}
+
+qsizetype TXmlParser::Find(char16_t AChar, qsizetype AFrom) const {
+    const char16_t* data = FStr.data();
+    const qsizetype size = Size();
+    for (qsizetype i = AFrom; i < size; ++i)
+        if (data[i] == AChar)
+            return i;
+    return -1;
 }
 
 bool TXmlParser::FindTag(qsizetype& AEnd) {
     ClearTag();
     Compact();
-    qsizetype lt = FStr.indexOf(LessThan, FPos);
+    qsizetype lt = Find(u'<', FPos);
     while (lt < 0) {
         // Only the newly read part can hold the "<"; the separator blank never does.
-        const qsizetype from = FStr.size();
+        const qsizetype from = Size();
         if (!ReadLine()) {
             FEOL = true;
             return false;
         }
-        lt = FStr.indexOf(LessThan, from);
+        lt = Find(u'<', from);
     }
-    const QStringView before = QStringView(FStr).mid(FPos, lt - FPos);
+    const QStringView before = View(FPos, lt - FPos);
     if (!IsBlank(before))
         Fail(QStringLiteral("A tag expected instead of text \"%1\"").arg(before.toString()));
     FPos = lt;
-    qsizetype gt = FStr.indexOf(GreaterThan, FPos);
+    qsizetype gt = Find(u'>', FPos);
     while (gt < 0) {
-        const qsizetype from = FStr.size();
+        const qsizetype from = Size();
         if (!ReadLine())
-            Fail(QStringLiteral("Unterminated tag \"%1\"").arg(FStr.mid(FPos)));
-        gt = FStr.indexOf(GreaterThan, from);
+            Fail(QStringLiteral("Unterminated tag \"%1\"")
+                     .arg(View(FPos, Size() - FPos).toString()));
+        gt = Find(u'>', from);
     }
     // The first ">" ends the tag, also inside an attribute value: writers always encode it.
     AEnd = gt + 1;
@@ -143,7 +146,7 @@ QString TXmlParser::NextTag() {
     qsizetype end = 0;
     if (!FindTag(end))
         return {};
-    QString tag = FStr.mid(FPos, end - FPos);
+    QString tag = View(FPos, end - FPos).toString();
     FPos = end;
     return tag;
 }
@@ -153,7 +156,7 @@ void TXmlParser::ReadTag() {
     if (!FindTag(end))
         return;
     // The tag is split where it stands in the buffer: no copy of its text is made.
-    SplitTag(QStringView(FStr).mid(FPos, end - FPos));
+    SplitTag(View(FPos, end - FPos));
     FPos = end;
 }
 
@@ -174,12 +177,18 @@ void TXmlParser::SplitTag(QStringView ATag) {
         FEmptyTag = true;
         s.chop(1);
     }
-    const qsizetype blank = s.indexOf(QChar(' '));
-    const QStringView name = blank < 0 ? s : s.left(blank);
-    if (FTagName != name)
+    qsizetype blank = 0;
+    while (blank < s.size() && s[blank] != u' ')
+        ++blank;
+    const QStringView name = s.left(blank);
+    // A name like the last one (the end tag of an element, a run of equal elements) is not
+    // copied again.
+    if (FTagName.size() != name.size() ||
+        std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(FTagName.utf16()),
+                                            name.utf16(), static_cast<size_t>(name.size())) != 0)
         FTagName = name.toString();
     FHasTag = true;
-    if (blank < 0)
+    if (blank == s.size())
         return;
     QString rest = TrimControl(s.mid(blank + 1));
     while (!rest.isEmpty())
@@ -220,25 +229,25 @@ QString TXmlParser::NextText() {
 
 QStringView TXmlParser::NextTextView() {
     Compact();
-    qsizetype lt = FStr.indexOf(LessThan, FPos);
+    qsizetype lt = Find(u'<', FPos);
     if (lt >= 0) {
         // Text between two tags of one line is kept as it stands, blanks included.
-        const QStringView text = QStringView(FStr).mid(FPos, lt - FPos);
+        const QStringView text = View(FPos, lt - FPos);
         FPos = lt;
         return text;
     }
-    if (FPos < FStr.size() || ReadLine()) {
-        lt = FStr.indexOf(LessThan, FPos);
+    if (FPos < Size() || ReadLine()) {
+        lt = Find(u'<', FPos);
         while (lt < 0) {
-            const qsizetype from = FStr.size();
+            const qsizetype from = Size();
             if (!ReadLine())
                 break;
-            lt = FStr.indexOf(LessThan, from);
+            lt = Find(u'<', from);
         }
         if (lt < 0)
             // The input ended: the text stays in the buffer for the caller's next NextTag.
-            return TrimmedView(QStringView(FStr).mid(FPos));
-        const QStringView text = TrimmedView(QStringView(FStr).mid(FPos, lt - FPos));
+            return TrimmedView(View(FPos, Size() - FPos));
+        const QStringView text = TrimmedView(View(FPos, lt - FPos));
         FPos = lt;
         return text;
     }

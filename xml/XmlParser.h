@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 
 namespace lumo {
 
@@ -67,16 +68,29 @@ private:
     bool FindTag(qsizetype& AEnd);
     /// Splits a tag already known to stand whole in the buffer into the current tag.
     void SplitTag(QStringView ATag);
-    void ClearTag();
+    void ClearTag() {
+        FHasTag = false;
+        FEmptyTag = false;
+        FEndTag = false;
+        if (!FTagAttributes.isEmpty())
+            FTagAttributes.clear();
+    }
     void Compact();
+    /// Position of the first "<" (or ">") in the buffer from AFrom on, or -1.
+    qsizetype Find(char16_t AChar, qsizetype AFrom) const;
+    qsizetype Size() const { return static_cast<qsizetype>(FStr.size()); }
+    QStringView View(qsizetype AFrom, qsizetype ALength) const {
+        return QStringView(FStr.data() + AFrom, ALength);
+    }
     static QString NextAttribute(QString& ARest);
 
     std::unique_ptr<TXmlLineSource> FOwnSource; // the list's source, when given a list
     TXmlLineSource* FSource;                    // Not owned (unless it is FOwnSource).
     int FLine = 0;
     // The buffer is FStr from FPos on; consumed text is dropped lazily so that a long line full
-    // of tags is not copied again for every tag.
-    QString FStr;
+    // of tags is not copied again for every tag. A plain string of UTF-16 code units: it is
+    // emptied and filled again for every line of a file.
+    std::u16string FStr;
     qsizetype FPos = 0;
     bool FEOL = false;
     // The name of the last tag stays, so that a run of equal names is not copied again and

@@ -61,48 +61,55 @@ std::unique_ptr<TXmlItem> TXmlStreamReader::ReadItem() {
     return item;
 }
 
-const QString& TXmlStreamReader::ReadText() {
-    FText.resize(0);
-    if (!FParser.EmptyTag()) {
+QStringView TXmlStreamReader::ReadText() {
+    FText.clear();
+    if (!FParser.EmptyTag())
         ReadContent(FText);
-        if (FText.contains(QChar('&')))
-            FText = XmlDecode(FText);
-    }
-    return FText;
+    const QStringView text(FText.data(), static_cast<qsizetype>(FText.size()));
+    if (FText.find(u'&') == std::u16string::npos)
+        return text;
+    FDecoded = XmlDecode(text.toString());
+    return FDecoded;
 }
 
 void TXmlStreamReader::Skip() {
-    if (!FParser.EmptyTag()) {
-        QString text;
-        ReadContent(text);
-    }
+    if (!FParser.EmptyTag())
+        ReadContent(FText);
 }
 
-void TXmlStreamReader::ReadContent(QString& AText) {
+void TXmlStreamReader::Finish() {
+    while (!FOpen.empty())
+        if (Next())
+            Skip();
+}
+
+void TXmlStreamReader::ReadContent(std::u16string& AText) {
     // The open elements, innermost last, as the tree reader keeps them: the checks and messages
-    // are the same. A text-only element, the common case, takes one round.
-    std::vector<QString> open{FParser.TagName()};
-    while (!open.empty()) {
+    // are the same. A text-only element, the common case, takes one round and keeps no list.
+    QString outer = FParser.TagName();
+    std::vector<QString> inner;
+    for (;;) {
         const QStringView text = FParser.NextTextView();
-        if (open.size() == 1) {
-            AText.resize(0);
-            AText.append(text);
-        }
+        if (inner.empty())
+            AText.assign(text.utf16(), static_cast<size_t>(text.size()));
         FParser.ReadTag();
+        const QString& open = inner.empty() ? outer : inner.back();
         if (FParser.EOL())
-            FParser.Fail(QStringLiteral("Missing tag \"</%1>\"").arg(open.back()));
+            FParser.Fail(QStringLiteral("Missing tag \"</%1>\"").arg(open));
         if (FParser.EndTag()) {
-            if (FParser.TagName() != open.back())
+            if (FParser.TagName() != open)
                 FParser.Fail(
                     QStringLiteral("Expecting terminating tag \"</%1>\" instead of \"</%2>\"")
-                        .arg(open.back(), FParser.TagName()));
-            open.pop_back();
+                        .arg(open, FParser.TagName()));
+            if (inner.empty())
+                return;
+            inner.pop_back();
             continue;
         }
         if (FParser.TagName().isEmpty())
             FParser.Fail(QStringLiteral("Missing tag name"));
         if (!FParser.EmptyTag())
-            open.push_back(FParser.TagName());
+            inner.push_back(FParser.TagName());
     }
 }
 

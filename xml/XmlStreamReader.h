@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace lumo {
@@ -41,15 +42,18 @@ public:
     std::unique_ptr<TXmlItem> ReadItem();
     /// Reads the element found last and returns its text as the item's Text() would hold it
     /// (decoded): its whole content when it has no children, the text after its last child
-    /// otherwise. The text stays valid until the reader is used again.
-    const QString& ReadText();
+    /// otherwise. The view stays valid until the reader is used again.
+    QStringView ReadText();
     /// Reads past the element found last.
     void Skip();
+    /// Reads past the rest of every element entered and not yet left, up to the root's end tag,
+    /// so that a document is read to its end after its reader has stopped taking it.
+    void Finish();
 
 private:
     /// Reads the content of the element whose start tag is current, up to and including its end
     /// tag, without keeping it; returns the text before that end tag (not decoded).
-    void ReadContent(QString& AText);
+    void ReadContent(std::u16string& AText);
 
     TXmlParser& FParser;
     int FLine = 0;
@@ -59,7 +63,8 @@ private:
         bool Closed;
     };
     std::vector<TOpen> FOpen;
-    QString FText;
+    std::u16string FText;
+    QString FDecoded; // FText decoded, when it holds entities
 };
 
 } // namespace lumo
