@@ -4,8 +4,9 @@
 #include "base/SafeFileWriter.h"
 #include "xml/XmlLineWriter.h"
 
-#include <QByteArray>
 #include <QStringEncoder>
+
+#include <string>
 
 namespace lumo {
 
@@ -15,7 +16,7 @@ namespace lumo {
 class TXmlFileSink : public TXmlLineSink {
 public:
     TXmlFileSink(const QString& AFileName, bool AUtf8);
-    void Line(const QString& ALine) override;
+    void Line(QStringView ALine) override;
     void Commit();
 
 private:
@@ -23,7 +24,7 @@ private:
 
     TSafeFileWriter FFile;
     bool FUtf8;
-    QByteArray FBuffer;
+    std::string FBuffer;
     QStringEncoder FEncoder;
 };
 

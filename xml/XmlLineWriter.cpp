@@ -8,17 +8,15 @@ namespace lumo {
 TXmlLineWriter::TXmlLineWriter(TXmlLineSink& ASink, int ALevel) : FSink(ASink), FLevel(ALevel) {}
 
 void TXmlLineWriter::Indent(int ALevel) {
-    FLine.resize(0);
-    FLine.resize(ALevel, QChar(' '));
+    FLine.assign(static_cast<size_t>(ALevel), u' ');
 }
 
 void TXmlLineWriter::Open() {
     if (!FPending)
         return;
     FPending = false;
-    FLine.resize(0);
-    FLine.append(FStart);
-    FLine.append(QChar('>'));
+    FLine = FStart;
+    FLine += u'>';
     Emit();
 }
 
@@ -26,26 +24,25 @@ void TXmlLineWriter::Start(QStringView AName) {
     Open();
     const int level = FStack.empty() ? FLevel : FStack.back().Level + XmlIndentStep;
     FStack.push_back({AName.toString(), level});
-    FStart.resize(0);
-    FStart.resize(level, QChar(' '));
-    FStart.append(QChar('<'));
-    FStart.append(AName);
+    FStart.assign(static_cast<size_t>(level), u' ');
+    FStart += u'<';
+    FStart.append(AName.utf16(), static_cast<size_t>(AName.size()));
     FPending = true;
 }
 
 void TXmlLineWriter::Attribute(QStringView AName, QStringView AValue) {
-    FStart.append(QChar(' '));
-    FStart.append(AName);
-    FStart.append(QStringLiteral("=\""));
+    FStart += u' ';
+    FStart.append(AName.utf16(), static_cast<size_t>(AName.size()));
+    FStart += u"=\"";
     XmlAppendEncoded(FStart, AValue, XmlKeepBlanks);
-    FStart.append(QChar('"'));
+    FStart += u'"';
 }
 
 void TXmlLineWriter::Text(QStringView AText) {
     Open();
     // A text that encodes to nothing would leave a blank line the reader skips.
     Indent(FStack.empty() ? FLevel : FStack.back().Level + XmlIndentStep);
-    const qsizetype indent = FLine.size();
+    const size_t indent = FLine.size();
     XmlAppendEncodedEdges(FLine, AText);
     if (FLine.size() > indent)
         Emit();
@@ -57,16 +54,15 @@ void TXmlLineWriter::End(QStringView AText) {
     if (FPending) {
         // No children: one line.
         FPending = false;
-        FLine.resize(0);
-        FLine.append(FStart);
+        FLine = FStart;
         if (AText.isEmpty()) {
-            FLine.append(QStringLiteral("/>"));
+            FLine += u"/>";
         } else {
-            FLine.append(QChar('>'));
+            FLine += u'>';
             XmlAppendEncoded(FLine, AText, XmlKeepBlanks);
-            FLine.append(QStringLiteral("</"));
-            FLine.append(element.Name);
-            FLine.append(QChar('>'));
+            FLine += u"</";
+            Append(element.Name);
+            FLine += u'>';
         }
         Emit();
         return;
@@ -74,14 +70,14 @@ void TXmlLineWriter::End(QStringView AText) {
     // Text after the last child is written on its own line, edge blanks encoded so that the line
     // trimming of the reader cannot take them.
     Indent(element.Level + XmlIndentStep);
-    const qsizetype indent = FLine.size();
+    const size_t indent = FLine.size();
     XmlAppendEncodedEdges(FLine, AText);
     if (FLine.size() > indent)
         Emit();
     Indent(element.Level);
-    FLine.append(QStringLiteral("</"));
-    FLine.append(element.Name);
-    FLine.append(QChar('>'));
+    FLine += u"</";
+    Append(element.Name);
+    FLine += u'>';
     Emit();
 }
 
@@ -89,16 +85,16 @@ void TXmlLineWriter::Leaf(QStringView AName, QStringView AText) {
     // The common element of the model files, written without a round through the stack.
     Open();
     Indent(FStack.empty() ? FLevel : FStack.back().Level + XmlIndentStep);
-    FLine.append(QChar('<'));
-    FLine.append(AName);
+    FLine += u'<';
+    Append(AName);
     if (AText.isEmpty()) {
-        FLine.append(QStringLiteral("/>"));
+        FLine += u"/>";
     } else {
-        FLine.append(QChar('>'));
+        FLine += u'>';
         XmlAppendEncoded(FLine, AText, XmlKeepBlanks);
-        FLine.append(QStringLiteral("</"));
-        FLine.append(AName);
-        FLine.append(QChar('>'));
+        FLine += u"</";
+        Append(AName);
+        FLine += u'>';
     }
     Emit();
 }

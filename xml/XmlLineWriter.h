@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 namespace lumo {
@@ -14,14 +15,14 @@ class TXmlLineSink {
 public:
     virtual ~TXmlLineSink() = default;
     /// The line is only valid during the call.
-    virtual void Line(const QString& ALine) = 0;
+    virtual void Line(QStringView ALine) = 0;
 };
 
 /// Appends the lines to a string list.
 class TXmlStringListSink : public TXmlLineSink {
 public:
     explicit TXmlStringListSink(QStringList& AList) : FList(AList) {}
-    void Line(const QString& ALine) override { FList.append(ALine); }
+    void Line(QStringView ALine) override { FList.append(ALine.toString()); }
 
 private:
     QStringList& FList;
@@ -45,7 +46,10 @@ public:
 private:
     /// The element opened last gets content: its start line goes out.
     void Open();
-    void Emit() { FSink.Line(FLine); }
+    void Emit() { FSink.Line(QStringView(FLine.data(), static_cast<qsizetype>(FLine.size()))); }
+    void Append(QStringView AText) {
+        FLine.append(AText.utf16(), static_cast<size_t>(AText.size()));
+    }
     void Indent(int ALevel);
 
     struct TElement {
@@ -57,9 +61,9 @@ private:
     std::vector<TElement> FStack;
     // The start of the element opened last ("<name" and its attributes) while its start line
     // waits; FPending tells whether one does.
-    QString FStart;
+    std::u16string FStart;
     bool FPending = false;
-    QString FLine;
+    std::u16string FLine;
 };
 
 } // namespace lumo

@@ -184,7 +184,7 @@ void TXmlParser::SplitTag(QStringView ATag) {
     // A name like the last one (the end tag of an element, a run of equal elements) is not
     // copied again.
     if (FTagName.size() != name.size() ||
-        std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(FTagName.utf16()),
+        std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(FTagName.constData()),
                                             name.utf16(), static_cast<size_t>(name.size())) != 0)
         FTagName = name.toString();
     FHasTag = true;
