@@ -11,6 +11,7 @@
 #include "model/LumoAttribute.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
+#include "model/OptionBatch.h"
 #include "model/OptionStream.h"
 #include "model/OptionTable.h"
 
@@ -243,6 +244,21 @@ void RunEvaluate(const EvaluateArgs& a) {
         }
         EvaluateModelOptions(model, *writer);
         WriteModel(model, QString::fromStdString(a.save), mfLmo);
+    } else if (haveTable && [&] {
+                   // The fast path, when the table allows it; it writes nothing otherwise.
+                   TOptionBatchSettings batch;
+                   batch.Csv = a.csv;
+                   batch.SaveAll = a.replace;
+                   batch.Json = a.json;
+                   batch.Encoding = output.ToFile() ? TTextEncoding::EightBit : TTextEncoding::Utf8;
+                   batch.LineEnd = output.ToFile() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+                   batch.Progress = [&progress](qint64 done, qint64) { progress.Step(done); };
+                   return EvaluateOptionBatch(
+                       model, table, batch,
+                       [&output](const QByteArray& bytes) { output.Write(bytes); });
+               }()) {
+        output.Commit();
+        return;
     } else if (haveTable) {
         TOptionStreamSettings settings;
         settings.Csv = a.csv;

@@ -185,6 +185,19 @@ std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
     return file.ReadSubtreeDocument(parser);
 }
 
+std::unique_ptr<TLumoModel> CopyWithoutOptions(const TLumoModel& AModel) {
+    QStringList lines;
+    TXmlStringListSink sink(lines);
+    lines.append(XmlHeaderUtf8);
+    TXmlLineWriter writer(sink);
+    // Writing does not change the model.
+    TLumoModelFile(const_cast<TLumoModel&>(AModel)).WriteModel(writer, TLumoModelFile::smStructure);
+    auto copy = std::make_unique<TLumoModel>();
+    TXmlHeaderScope header(XmlHeaderUtf8);
+    LoadAllFromStringList(*copy, lines);
+    return copy;
+}
+
 std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLumoAttribute* AAtt) {
     QStringList list;
     SaveToStringList(AModel, AAtt, list);
@@ -219,8 +232,9 @@ void TLumoModelFile::WriteModel(TXmlWriter& AWriter, TSaveMode AMode) const {
     if (!FModel.Name().isEmpty())
         AWriter.Leaf(u"NAME", FModel.Name());
     SaveDescription(AWriter, FModel.Description());
-    for (int i = 0; i < FModel.OptCount(); ++i)
-        AWriter.Leaf(u"OPTION", FModel.Options().Strings(i));
+    if (AMode != smStructure)
+        for (int i = 0; i < FModel.OptCount(); ++i)
+            AWriter.Leaf(u"OPTION", FModel.Options().Strings(i));
     SaveSettings(AWriter);
     const TLumoAttribute* top = FModel.Root();
     for (int i = 0; i < top->InpCount(); ++i)
@@ -253,7 +267,7 @@ void TLumoModelFile::SaveAttribute(const TLumoAttribute* AAtt, TXmlWriter& AWrit
         // The values as the attribute holds them, one cell each: no text is made for them.
         const TOptionValues& values = att->Options();
         char16_t one = 0;
-        for (int k = 0; k < values.Count(); ++k)
+        for (int k = 0; FMode != smStructure && k < values.Count(); ++k)
             AWriter.Leaf(u"OPTION", values.View(values.Cell(k), one));
     };
     open(AAtt);

@@ -58,6 +58,9 @@ std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
                                                    const QStringList& AList);
 /// A detached copy of AAtt and its subtree (scales, functions, option values), texts unchanged.
 std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLumoAttribute* AAtt);
+/// A copy of the model with its tree, scales, functions and settings but without options, as
+/// its snapshot reads back: for evaluating options apart from the model.
+std::unique_ptr<TLumoModel> CopyWithoutOptions(const TLumoModel& AModel);
 
 /// The element readers and writers of the model vocabulary, over one model. Documents are
 /// written element by element to a TXmlWriter and read element by element from a
@@ -66,8 +69,9 @@ std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLu
 class TLumoModelFile {
 public:
     /// How a whole model is written: the file has version, creation time and descriptions with
-    /// line breaks as "LINE" children; a snapshot has neither and keeps every text in one element.
-    enum TSaveMode { smFile, smSnapshot };
+    /// line breaks as "LINE" children; a snapshot has neither and keeps every text in one element;
+    /// the structure is a snapshot without options (no option names, no values).
+    enum TSaveMode { smFile, smSnapshot, smStructure };
 
     explicit TLumoModelFile(TLumoModel& AModel);
 

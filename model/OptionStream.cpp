@@ -156,6 +156,7 @@ class TTextLines {
 public:
     explicit TTextLines(const QStringList& ALines) : FLines(ALines) {}
     int Count() const { return static_cast<int>(FLines.size()); }
+    bool Empty() const { return FLines.isEmpty(); }
     bool NextCell(int ALine, qsizetype& APos, bool ACsv, QString& ACell) const {
         return TLumoOptData::NextCell(FLines[ALine], APos, ACsv, ACell);
     }
@@ -170,31 +171,20 @@ private:
 // are those of the decoded lines.
 class TByteLines {
 public:
-    explicit TByteLines(const QByteArray& ABytes) : FData(ABytes.constData()) {
-        static const QByteArray bom("\xEF\xBB\xBF");
-        qsizetype from = 0;
-        if (ABytes.startsWith(bom))
-            from = bom.size();
-        else
-            FUtf8 = IsValidUtf8(ABytes);
-        const qsizetype n = ABytes.size();
-        for (qsizetype i = from; i < n; ++i) {
-            const char c = FData[i];
-            if (c != '\n' && c != '\r')
-                continue;
-            FStarts.push_back(from);
-            FEnds.push_back(i);
-            if (c == '\r' && i + 1 < n && FData[i + 1] == '\n')
-                ++i;
-            from = i + 1;
-        }
-        if (from < n) {
-            FStarts.push_back(from);
-            FEnds.push_back(n);
+    explicit TByteLines(const QByteArray& ABytes) : FBytes(ABytes), FData(ABytes.constData()) {
+        if (ABytes.startsWith("\xEF\xBB\xBF")) {
+            FFrom = 3;
+            FUtf8 = 1;
         }
     }
-    int Count() const { return static_cast<int>(FStarts.size()); }
+    bool Empty() const { return !Has(0); }
+    int Count() const {
+        while (Index()) {
+        }
+        return static_cast<int>(FStarts.size());
+    }
     bool NextCell(int ALine, qsizetype& APos, bool ACsv, QString& ACell) const {
+        Has(ALine);
         const char* p = FData + FStarts[static_cast<size_t>(ALine)];
         const qsizetype n = FEnds[static_cast<size_t>(ALine)] - FStarts[static_cast<size_t>(ALine)];
         if (APos >= n)
@@ -230,16 +220,48 @@ public:
     }
 
 private:
+    // Lines are found as they are asked for: a reader of the header does not scan the table.
+    bool Has(int ALine) const {
+        while (static_cast<int>(FStarts.size()) <= ALine)
+            if (!Index())
+                return false;
+        return true;
+    }
+    bool Index() const {
+        const qsizetype n = FBytes.size();
+        if (FFrom >= n)
+            return false;
+        qsizetype i = FFrom;
+        while (i < n && FData[i] != '\n' && FData[i] != '\r')
+            ++i;
+        FStarts.push_back(FFrom);
+        FEnds.push_back(i);
+        if (i < n && FData[i] == '\r' && i + 1 < n && FData[i + 1] == '\n')
+            ++i;
+        FFrom = i + 1;
+        return true;
+    }
+    // The whole table decides whether it is UTF-8; ASCII reads the same either way, so the
+    // question is only asked at the first other character.
     QString Decode(const char* AData, qsizetype ASize) const {
-        if (FUtf8)
+        bool ascii = true;
+        for (qsizetype i = 0; i < ASize && ascii; ++i)
+            ascii = static_cast<unsigned char>(AData[i]) < 0x80;
+        if (ascii)
+            return QString::fromLatin1(AData, ASize);
+        if (FUtf8 < 0)
+            FUtf8 = IsValidUtf8(FBytes) ? 1 : 0;
+        if (FUtf8 != 0)
             return DecodeUtf8Piece(AData, ASize);
         return Decode8Bit(QByteArray::fromRawData(AData, ASize));
     }
 
+    const QByteArray& FBytes;
     const char* FData;
-    bool FUtf8 = true;
-    std::vector<qsizetype> FStarts;
-    std::vector<qsizetype> FEnds;
+    mutable qsizetype FFrom = 0;
+    mutable int FUtf8 = -1;
+    mutable std::vector<qsizetype> FStarts;
+    mutable std::vector<qsizetype> FEnds;
 };
 
 template <class TLines> QStringList SplitLineCells(const TLines& ALines, int ALine, bool ACsv) {
@@ -322,7 +344,7 @@ void PassPart(TLumoModel& AModel, TLumoOptData& APart, bool ASaveAll, int AOwn,
 template <class TLines>
 QStringList UnmatchedIn(const TLumoModel& AModel, const TLines& ALines, bool ACsv) {
     QStringList names;
-    if (ALines.Count() == 0)
+    if (ALines.Empty())
         return names;
     if (AModel.Settings().OptTranspose()) {
         names = SplitLineCells(ALines, 0, ACsv);

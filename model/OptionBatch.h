@@ -1,0 +1,43 @@
+#pragma once
+// Batch evaluation of an option table at the speed of reading and writing its bytes: cells are
+// read straight from the table's bytes and mapped to values by a table per attribute, options
+// are evaluated in parts on copies of the model, one per processor, and the results are written
+// as bytes, in the order of the table.
+
+#include "base/Encoding.h"
+#include "model/OptionStream.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace lumo {
+
+class TLumoModel;
+
+/// How a batch evaluation reads its table and writes its options.
+struct TOptionBatchSettings {
+    bool Csv = false;     ///< Comma-separated table and output instead of tab-separated.
+    bool SaveAll = false; ///< Every option of the table is a new option (the import's SaveAll).
+    bool Json = false;    ///< The evaluated options as JSON instead of a table.
+    /// Encoding and line end of an output table (JSON is UTF-8, one line).
+    TTextEncoding Encoding = TTextEncoding::Utf8;
+    QString LineEnd = QStringLiteral("\n");
+    /// Threads that evaluate; 0 for one per processor.
+    int Threads = 0;
+    /// Called now and then with the options done and the options in the table.
+    std::function<void(qint64, qint64)> Progress;
+};
+
+/// Evaluates the option table ATable (the bytes of a file, options in rows as the model's
+/// settings say) for AModel, exactly as EvaluateOptionStream followed by the option export (or
+/// the JSON form) would, and hands the output to ASink in order.
+///
+/// Returns false, having given nothing to ASink, when the table needs what only the general
+/// reader does: options in columns, options of the table that name one of the model's options or
+/// each other (letter case aside) unless ASettings.SaveAll, or a cell that gives no value (the
+/// general reader then reports it). The model's own options are evaluated either way.
+bool EvaluateOptionBatch(TLumoModel& AModel, const QByteArray& ATable,
+                         const TOptionBatchSettings& ASettings, const TByteSink& ASink);
+
+} // namespace lumo
