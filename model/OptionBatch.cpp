@@ -10,15 +10,19 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace lumo {
@@ -103,7 +107,16 @@ public:
             FPos = end + 1;
             return true;
         }
-        // Without quotes a cell is the bytes it stands on.
+        // Without quotes a cell is the bytes it stands on; so is the inside of a cell in quotes
+        // that holds none and ends at its closing quote.
+        if (FLine[FPos] == '"') {
+            const size_t close = FLine.find('"', FPos + 1);
+            if (close != std::string_view::npos && (close + 1 == n || FLine[close + 1] == ',')) {
+                ACell = FLine.substr(FPos + 1, close - FPos - 1);
+                FPos = close + 2;
+                return !(close + 1 >= n && ACell.empty());
+            }
+        }
         size_t i = FPos;
         while (i < n && FLine[i] != ',' && FLine[i] != '"')
             ++i;
@@ -138,6 +151,115 @@ private:
     std::string_view FLine;
     bool FCsv;
     size_t FPos = 0;
+};
+
+/// The rows of a piece of the table, each cut into its cells: the name and the values. A tab
+/// table is cut in one pass over its bytes; a comma-separated one line by line.
+class TRowCursor {
+public:
+    TRowCursor(const char* AData, qsizetype AFrom, qsizetype ATo, bool ACsv)
+        : FData(AData), FPos(AFrom), FEnd(ATo), FCsv(ACsv) {}
+    bool AtEnd() const { return FPos >= FEnd; }
+    /// The next row's cells, at most AMax of them in ACells (the rest are passed over); returns
+    /// how many it holds.
+    int Next(std::string_view* ACells, int AMax, std::string& AScratch) {
+        FHeld.clear();
+        if (FCsv) {
+            // A cell that needed unquoting is built in the scratch buffer and kept for the row.
+            FHeld.reserve(static_cast<size_t>(AMax));
+            TCellCursor cells(Line(), true);
+            int count = 0;
+            std::string_view cell;
+            while (count < AMax && cells.Next(cell, AScratch)) {
+                if (!cell.empty() && cell.data() == AScratch.data()) {
+                    FHeld.push_back(AScratch);
+                    cell = FHeld.back();
+                }
+                ACells[count++] = cell;
+            }
+            return count;
+        }
+        const char* p = FData + FPos;
+        const char* end = FData + FEnd;
+        const char* start = p;
+        int count = 0;
+        // Eight bytes at a time: only bytes below 14 (tab, line feed, carriage return and a few
+        // other controls) are looked at one by one.
+        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+        const char* lineEnd = nullptr;
+        while (lineEnd == nullptr && p + 8 <= end) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            std::uint64_t low = (word - Ones * 14) & ~word & Highs;
+            while (low != 0) {
+                const char* at = p + (__builtin_ctzll(low) >> 3);
+                low &= low - 1;
+                if (*at == '\t') {
+                    if (count < AMax)
+                        ACells[count++] = std::string_view(start, static_cast<size_t>(at - start));
+                    start = at + 1;
+                } else if (*at == '\n' || *at == '\r') {
+                    lineEnd = at;
+                    break;
+                }
+            }
+            p += 8;
+        }
+        if (lineEnd != nullptr) {
+            p = lineEnd;
+        } else {
+            for (; p < end; ++p) {
+                const auto c = static_cast<unsigned char>(*p);
+                if (c > '\r')
+                    continue;
+                if (c == '\t') {
+                    if (count < AMax)
+                        ACells[count++] = std::string_view(start, static_cast<size_t>(p - start));
+                    start = p + 1;
+                } else if (c == '\n' || c == '\r') {
+                    break;
+                }
+            }
+        }
+        // A cell after the last tab is read when it is not empty.
+        if (p > start && count < AMax)
+            ACells[count++] = std::string_view(start, static_cast<size_t>(p - start));
+        if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        FPos = p + 1 - FData;
+        return count;
+    }
+
+    /// Whether a cell of the last row was built apart from the table's bytes (valid until the
+    /// next row).
+    bool Held(std::string_view ACell) const {
+        for (const std::string& held : FHeld)
+            if (ACell.data() == held.data())
+                return true;
+        return false;
+    }
+
+private:
+    std::string_view Line() {
+        const char* p = FData + FPos;
+        const char* end = FData + FEnd;
+        const char* start = p;
+        while (p < end && *p != '\n' && *p != '\r')
+            ++p;
+        const std::string_view line(start, static_cast<size_t>(p - start));
+        if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        FPos = p + 1 - FData;
+        return line;
+    }
+
+private:
+    const char* FData;
+    qsizetype FPos;
+    qsizetype FEnd;
+    bool FCsv;
+    std::vector<std::string> FHeld; // cells of the last row that needed unquoting
 };
 
 /// Decodes bytes of the table as the table reader does.
@@ -186,6 +308,59 @@ std::uint64_t FoldedHash(std::string_view AName, TTableText& AText) {
 }
 
 // --- Output texts
+
+/// Bytes written one small piece at a time: the pieces are copied without a call each and the
+/// room grows without being cleared first.
+class TBytes {
+public:
+    TBytes() = default;
+    TBytes(const TBytes&) = delete;
+    TBytes& operator=(const TBytes&) = delete;
+    TBytes(TBytes&& AOther) noexcept
+        : FData(std::exchange(AOther.FData, nullptr)), FSize(std::exchange(AOther.FSize, 0)),
+          FCapacity(std::exchange(AOther.FCapacity, 0)) {}
+    ~TBytes() { std::free(FData); }
+    void Reserve(size_t ASize) {
+        if (ASize > FCapacity)
+            Grow(ASize - FSize);
+    }
+    void Put(char AChar) {
+        if (FSize == FCapacity)
+            Grow(1);
+        FData[FSize++] = AChar;
+    }
+    void Put(std::string_view AText) {
+        if (FSize + AText.size() > FCapacity)
+            Grow(AText.size());
+        char* out = FData + FSize;
+        if (AText.size() <= 16)
+            for (const char c : AText)
+                *out++ = c;
+        else
+            std::memcpy(out, AText.data(), AText.size());
+        FSize += AText.size();
+    }
+    std::string_view View() const { return {FData, FSize}; }
+    void Free() {
+        std::free(FData);
+        FData = nullptr;
+        FSize = FCapacity = 0;
+    }
+
+private:
+    void Grow(size_t AMore) {
+        const size_t capacity = std::max(FSize + AMore, FCapacity * 2 + 256);
+        char* data = static_cast<char*>(std::realloc(FData, capacity));
+        if (data == nullptr)
+            throw std::bad_alloc();
+        FData = data;
+        FCapacity = capacity;
+    }
+
+    char* FData = nullptr;
+    size_t FSize = 0;
+    size_t FCapacity = 0;
+};
 
 /// A text as nlohmann::json writes a string: in double quotes, with the quote, the backslash and
 /// the control characters escaped.
@@ -280,38 +455,68 @@ public:
             }
     }
 
-    /// A row of an option of the table, named by the bytes of its name cell.
-    void Row(std::string& AOut, std::string_view AName, TTableText& AText, int AOption) {
+    /// A row of an option of the table, named by the bytes of its name cell, with the values
+    /// ACells of the output attributes.
+    void Row(TBytes& AOut, std::string_view AName, TTableText& AText, const std::uint32_t* ACells) {
+        Name(AOut, AName, AText);
+        Values(AOut, ACells);
+    }
+
+    /// The name of a row of the table: what comes before its values.
+    void Name(TBytes& AOut, std::string_view AName, TTableText& AText) {
         if (FSettings.Json) {
-            AOut += ", {\"name\":";
+            AOut.Put(", {\"name\":");
             if (PlainAscii(AName, true)) {
-                AOut += '"';
-                AOut += AName;
-                AOut += '"';
+                AOut.Put('"');
+                AOut.Put(AName);
+                AOut.Put('"');
             } else {
-                AppendJsonString(AOut, AText.Decode(AName));
+                std::string name;
+                AppendJsonString(name, AText.Decode(AName));
+                AOut.Put(name);
             }
         } else if (PlainAscii(AName, FSettings.Csv) || (FCopyUtf8 && !FSettings.Csv)) {
             if (FSettings.Csv)
-                AOut += '"';
-            AOut += AName;
+                AOut.Put('"');
+            AOut.Put(AName);
             if (FSettings.Csv)
-                AOut += '"';
+                AOut.Put('"');
         } else {
-            AppendText(AOut, AText.Decode(AName));
+            std::string name;
+            AppendText(name, AText.Decode(AName));
+            AOut.Put(name);
         }
-        Values(AOut, AOption);
     }
 
     /// A row of one of the model's own options.
-    void Row(std::string& AOut, const QString& AName, int AOption) {
+    void Row(TBytes& AOut, const QString& AName, const std::uint32_t* ACells) {
+        std::string name;
         if (FSettings.Json) {
-            AOut += ", {\"name\":";
-            AppendJsonString(AOut, AName);
+            name = ", {\"name\":";
+            AppendJsonString(name, AName);
         } else {
-            AppendText(AOut, AName);
+            AppendText(name, AName);
         }
-        Values(AOut, AOption);
+        AOut.Put(name);
+        Values(AOut, ACells);
+    }
+
+    /// The values of a row, ACells the output attributes' values: what comes after its name.
+    void Values(TBytes& AOut, const std::uint32_t* ACells) {
+        if (FSettings.Json)
+            AOut.Put(",\"values\":{");
+        const char sep = FSettings.Csv ? ',' : '\t';
+        for (size_t i = 0; i < FOutputs.size(); ++i) {
+            if (FSettings.Json) {
+                if (i > 0)
+                    AOut.Put(',');
+                AOut.Put(FKeys[i]);
+            } else {
+                AOut.Put(sep);
+            }
+            AOut.Put(Text(i, ACells[i]));
+        }
+        AOut.Put(FSettings.Json ? std::string_view("}}") : std::string_view(FLineEnd));
     }
 
 private:
@@ -339,26 +544,8 @@ private:
         AOut.append(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
 
-    void Values(std::string& AOut, int AOption) {
-        if (FSettings.Json)
-            AOut += ",\"values\":{";
-        const char sep = FSettings.Csv ? ',' : '\t';
-        for (size_t i = 0; i < FOutputs.size(); ++i) {
-            const TOptionValues& values = FOutputs[i]->Options();
-            if (FSettings.Json) {
-                if (i > 0)
-                    AOut += ',';
-                AOut += FKeys[i];
-            } else {
-                AOut += sep;
-            }
-            AOut += Text(i, values, values.Cell(AOption));
-        }
-        AOut += FSettings.Json ? "}}" : FLineEnd;
-    }
-
     // The output text of a value, made once per attribute and value.
-    const std::string& Text(size_t AColumn, const TOptionValues& AValues, std::uint32_t ACell) {
+    const std::string& Text(size_t AColumn, std::uint32_t ACell) {
         TTexts& texts = FTexts[AColumn];
         std::string* slot = nullptr;
         if (ACell < texts.Direct.size()) {
@@ -373,8 +560,8 @@ private:
             slot = &texts.Other[ACell];
         }
         char16_t one = 0;
-        const QString value = AValues.View(ACell, one).toString();
         const TLumoAttribute* att = FOutputs[AColumn];
+        const QString value = att->Options().View(ACell, one).toString();
         if (FSettings.Json) {
             *slot = JsonValues(att, value);
         } else {
@@ -406,55 +593,61 @@ private:
 // --- Cells of the table to values
 
 /// The value each cell text of one column gives, made once per text: a column holds few. A text
-/// is compared by its length and first eight bytes before anything else.
+/// is found by its length and first eight bytes in a small table, and then compared whole.
 class TCellValues {
 public:
-    /// Looks the text up; false when it is new.
-    bool Find(std::string_view AText, std::uint32_t& ACell, bool& AValid) const {
-        const std::uint64_t head = Head(AText);
-        if (FMap.empty()) {
-            for (const TEntry& e : FSmall)
-                if (e.Head == head && e.Text.size() == AText.size() &&
-                    (AText.size() <= 8 ||
-                     std::memcmp(e.Text.data() + 8, AText.data() + 8, AText.size() - 8) == 0)) {
-                    ACell = e.Cell;
-                    AValid = e.Valid;
-                    return true;
-                }
-            return false;
+    /// Looks the text up; false when it is new. AEnd is the end of the bytes the text lies in:
+    /// eight bytes from its start are read at once when they lie before it.
+    bool Find(std::string_view AText, const char* AEnd, std::uint32_t& ACell, bool& AValid) const {
+        const std::uint64_t head = Head(AText, AEnd);
+        const TSlot& slot = FSlots[Place(head, AText.size())];
+        if (slot.Used && slot.Head == head && slot.Text.size() == AText.size() &&
+            (AText.size() <= 8 ||
+             std::memcmp(slot.Text.data() + 8, AText.data() + 8, AText.size() - 8) == 0)) {
+            ACell = slot.Cell;
+            AValid = slot.Valid;
+            return true;
         }
-        const auto it = FMap.find(AText);
-        if (it == FMap.end())
+        const auto it = FMore.find(AText);
+        if (it == FMore.end())
             return false;
         ACell = it->second.Cell;
         AValid = it->second.Valid;
         return true;
     }
-    void Add(std::string_view AText, std::uint32_t ACell, bool AValid) {
-        const TEntry entry{Head(AText), std::string(AText), ACell, AValid};
-        if (FMap.empty() && FSmall.size() < 16) {
-            FSmall.push_back(entry);
-            return;
-        }
-        for (const TEntry& e : FSmall)
-            FMap.emplace(e.Text, e);
-        FSmall.clear();
-        FMap.emplace(entry.Text, entry);
+    void Add(std::string_view AText, const char* AEnd, std::uint32_t ACell, bool AValid) {
+        const std::uint64_t head = Head(AText, AEnd);
+        TSlot& slot = FSlots[Place(head, AText.size())];
+        const TSlot entry{head, std::string(AText), ACell, AValid, true};
+        if (!slot.Used)
+            slot = entry;
+        else
+            FMore.emplace(entry.Text, entry);
     }
 
 private:
-    static std::uint64_t Head(std::string_view AText) {
+    static std::uint64_t Head(std::string_view AText, const char* AEnd) {
+        const size_t n = AText.size();
         std::uint64_t head = 0;
-        const size_t n = std::min<size_t>(AText.size(), 8);
-        for (size_t i = 0; i < n; ++i)
+        if (AText.data() + 8 <= AEnd) {
+            std::memcpy(&head, AText.data(), 8);
+            if (n < 8)
+                head &= (std::uint64_t(1) << (8 * n)) - 1;
+            return head;
+        }
+        for (size_t i = 0; i < std::min<size_t>(n, 8); ++i)
             head |= std::uint64_t(static_cast<unsigned char>(AText[i])) << (8 * i);
         return head;
     }
-    struct TEntry {
-        std::uint64_t Head;
+    static size_t Place(std::uint64_t AHead, size_t ASize) {
+        return static_cast<size_t>(((AHead + ASize) * 0x9E3779B97F4A7C15ULL) >> 58);
+    }
+    struct TSlot {
+        std::uint64_t Head = 0;
         std::string Text;
-        std::uint32_t Cell;
-        bool Valid;
+        std::uint32_t Cell = 0;
+        bool Valid = false;
+        bool Used = false;
     };
     // Looked up by a view of the table's bytes, without making a string of them.
     struct THash {
@@ -463,8 +656,8 @@ private:
             return std::hash<std::string_view>()(AText);
         }
     };
-    std::vector<TEntry> FSmall;
-    std::unordered_map<std::string, TEntry, THash, std::equal_to<>> FMap;
+    std::array<TSlot, 64> FSlots;
+    std::unordered_map<std::string, TSlot, THash, std::equal_to<>> FMore;
 };
 
 // --- The work
@@ -473,11 +666,22 @@ private:
 struct TPiece {
     qsizetype From = 0;
     qsizetype To = 0;
-    std::string Out;
+    TBytes Out;
     std::vector<std::uint64_t> Names; // folded name hashes, unless every option is new
     qsizetype Rows = 0;
     bool Failed = false; // a cell gives no value: the general reader must report it
     bool Done = false;
+};
+
+/// An aggregate attribute evaluated by index: its value for single values of its inputs, looked
+/// up by the inputs' value indices and found the first time by the attribute's own evaluation.
+struct TIndexedFunction {
+    TLumoAttribute* Att = nullptr;
+    int Slot = 0;                       // its place among the attributes
+    std::vector<int> InputSlots;        // its inputs' places
+    std::vector<int> Radix;             // the number of values of each input
+    std::vector<std::uint32_t> Results; // by rule, Unknown until found
+    static constexpr std::uint32_t Unknown = 0xFFFFFFFFu;
 };
 
 /// One thread's copy of the model and everything it needs to evaluate pieces of the table.
@@ -488,113 +692,266 @@ public:
             const TOptionBatchSettings& ASettings, bool ATableUtf8)
         : FScratch(std::move(AScratch)), FSettings(ASettings), FText(ATableUtf8),
           FType(FScratch->Settings().OptDataType()) {
-        std::vector<TLumoAttribute*> all;
-        FScratch->ForEachAttribute([&all](TLumoAttribute* att) { all.push_back(att); });
-        for (size_t c = 0; c < AColumns.size(); ++c) {
-            TLumoAttribute* att =
-                AColumns[c] >= 0 ? all[static_cast<size_t>(AColumns[c])] : nullptr;
-            FColumns.push_back(att);
-            int target = -1;
-            if (att != nullptr && AStored[c]) {
-                const auto it = std::find(FTargets.begin(), FTargets.end(), att);
-                target = static_cast<int>(it - FTargets.begin());
-                if (it == FTargets.end())
-                    FTargets.push_back(att);
-            }
-            FTargetOf.push_back(target);
-        }
-        // Every value-carrying attribute gets its values from the table or none.
-        for (TLumoAttribute* att : all)
-            if (att->IsBasic() && att->Link() == nullptr &&
-                std::find(FTargets.begin(), FTargets.end(), att) == FTargets.end())
-                FTargets.push_back(att);
-        FStaged.assign(FTargets.size(), std::vector<std::uint32_t>(BatchRows, 0));
-        FCells.resize(AColumns.size());
-        for (const int o : AOutputs)
-            FOutputs.push_back(all[static_cast<size_t>(o)]);
-        FRows = std::make_unique<TRowWriter>(FOutputs, ASettings, FType, ATableUtf8);
         FScratch->LinkAttributes();
+        FScratch->ForEachAttribute([this](TLumoAttribute* att) { FAll.push_back(att); });
+        auto slotOf = [this](const TLumoAttribute* AAtt) {
+            return static_cast<int>(std::find(FAll.begin(), FAll.end(), AAtt) - FAll.begin());
+        };
+        for (size_t c = 0; c < AColumns.size(); ++c) {
+            FColumns.push_back(AColumns[c] >= 0 ? FAll[static_cast<size_t>(AColumns[c])] : nullptr);
+            FSlotOf.push_back(AColumns[c] >= 0 && AStored[c] ? AColumns[c] : -1);
+        }
+        for (TLumoAttribute* att : FAll)
+            if (att->IsBasic() && att->Link() == nullptr)
+                FBasics.push_back(slotOf(att));
+        FCells.resize(AColumns.size());
+        for (const int o : AOutputs) {
+            FOutputs.push_back(FAll[static_cast<size_t>(o)]);
+            FOutputSlots.push_back(o);
+        }
+        FRows = std::make_unique<TRowWriter>(FOutputs, ASettings, FType, ATableUtf8);
+
+        // Evaluation by index needs a tree without links and functions of a size worth a table;
+        // otherwise every option goes the general way.
+        bool indexed = true;
+        for (TLumoAttribute* att : FAll)
+            indexed = indexed && att->Link() == nullptr;
+        for (auto it = FAll.rbegin(); indexed && it != FAll.rend(); ++it) {
+            TLumoAttribute* att = *it;
+            if (att->IsBasic())
+                continue;
+            TIndexedFunction f;
+            f.Att = att;
+            f.Slot = slotOf(att);
+            qsizetype rules = 1;
+            for (int i = 0; i < att->InpCount(); ++i) {
+                const TLumoScale* scale = att->Inputs(i)->Scale();
+                const int radix = scale != nullptr ? scale->Count() : 0;
+                f.InputSlots.push_back(slotOf(att->Inputs(i)));
+                f.Radix.push_back(radix);
+                rules *= std::max(radix, 1);
+            }
+            indexed = rules <= MaxIndexedRules;
+            f.Results.assign(static_cast<size_t>(rules), TIndexedFunction::Unknown);
+            FFunctions.push_back(std::move(f));
+        }
+        if (!indexed)
+            FFunctions.clear();
+        FIndexed = indexed;
+        // When the basic values are few, a row's values after its name are made once per
+        // combination.
+        qsizetype combinations = 1;
+        for (const int b : FBasics) {
+            const TLumoScale* scale = FAll[static_cast<size_t>(b)]->Scale();
+            const int radix = scale != nullptr ? scale->Count() : 0;
+            FBasicRadix.push_back(static_cast<std::uint32_t>(std::max(radix, 1)));
+            combinations *= std::max(radix, 1);
+            indexed = indexed && radix > 0;
+        }
+        FCombined = indexed && combinations <= MaxCombinations;
+        if (FCombined)
+            FRowTexts.resize(static_cast<size_t>(combinations));
     }
 
-    void Run(const char* AData, TPiece& APiece, bool AHashNames) {
-        TLineCursor lines(AData, APiece.From, APiece.To);
+    void Run(const char* AData, qsizetype ASize, TPiece& APiece, bool AHashNames) {
+        FEnd = AData + ASize;
+        const size_t slots = FAll.size();
         // The output of a piece is about as long as its lines with the results added.
-        APiece.Out.reserve(static_cast<size_t>(APiece.To - APiece.From) * 2);
-        std::vector<std::string_view> names;
-        names.reserve(BatchRows);
+        APiece.Out.Reserve(static_cast<size_t>(APiece.To - APiece.From) * 2);
+        std::vector<std::string_view> names(BatchRows);
+        std::vector<std::uint32_t> cells(static_cast<size_t>(BatchRows) * slots);
+        std::vector<std::uint32_t> out(FOutputSlots.size());
+        std::vector<std::uint32_t> keys(BatchRows);
+        std::vector<int> general;
         FNames.reserve(BatchRows);
         std::string scratch;
-        while (!lines.AtEnd()) {
-            // One batch of rows: their values into the copy, evaluated together, written out.
-            names.clear();
-            for (auto& staged : FStaged)
-                std::fill(staged.begin(), staged.end(), 0);
+        TRowCursor rows(AData, APiece.From, APiece.To, FSettings.Csv);
+        const int wanted = static_cast<int>(FColumns.size()) + 1;
+        std::vector<std::string_view> rowCells(static_cast<size_t>(wanted));
+        while (!rows.AtEnd()) {
+            // A batch of rows: read, evaluated by index or all together the general way, written.
+            general.clear();
             int n = 0;
-            for (; n < BatchRows && !lines.AtEnd(); ++n) {
-                TCellCursor cells(lines.Next(), FSettings.Csv);
-                std::string_view cell;
-                std::string_view name;
-                if (cells.Next(cell, scratch))
-                    name = cell;
-                names.push_back(name);
+            for (; n < BatchRows && !rows.AtEnd(); ++n) {
+                std::uint32_t* row = cells.data() + static_cast<size_t>(n) * slots;
+                std::fill(row, row + slots, 0);
+                const int count = rows.Next(rowCells.data(), wanted, scratch);
+                std::string_view name = count > 0 ? rowCells[0] : std::string_view();
+                if (rows.Held(name)) {
+                    // A name that needed unquoting is kept for the whole batch.
+                    FNames.push_back(std::string(name));
+                    name = FNames.back();
+                }
+                names[static_cast<size_t>(n)] = name;
                 if (AHashNames)
                     APiece.Names.push_back(FoldedHash(name, FText));
-                if (name.data() == scratch.data()) {
-                    // An unquoted name lives in the scratch buffer: keep it apart.
-                    FNames.push_back(std::string(name));
-                    names.back() = FNames.back();
-                }
-                for (size_t c = 0; c < FColumns.size() && cells.Next(cell, scratch); ++c) {
-                    if (FColumns[c] == nullptr)
+                for (int c = 1; c < count; ++c) {
+                    const size_t column = static_cast<size_t>(c - 1);
+                    if (FColumns[column] == nullptr)
                         continue;
                     std::uint32_t value = 0;
-                    if (!Value(c, cell, value)) {
+                    if (!Value(column, rowCells[static_cast<size_t>(c)], value)) {
                         APiece.Failed = true;
                         return;
                     }
-                    if (FTargetOf[c] >= 0)
-                        FStaged[static_cast<size_t>(FTargetOf[c])][static_cast<size_t>(n)] = value;
+                    // A later column of the same attribute wins, as in the import.
+                    if (FSlotOf[column] >= 0)
+                        row[FSlotOf[column]] = value;
+                }
+                if (FCombined) {
+                    // Known combinations need no evaluation at all.
+                    std::uint32_t& key = keys[static_cast<size_t>(n)];
+                    if (!Combination(row, key) || (FRowTexts[key].Size == 0 && !Evaluate(row)))
+                        general.push_back(n);
+                } else if (!FIndexed || !Evaluate(row)) {
+                    general.push_back(n);
                 }
             }
-            for (size_t t = 0; t < FTargets.size(); ++t) {
-                TOptionValues& values = FTargets[t]->Options();
-                values.Pad(n);
-                for (int k = 0; k < n; ++k)
-                    values.SetCell(k, FStaged[t][static_cast<size_t>(k)]);
+            if (!general.empty())
+                EvaluateGenerally(general, cells.data(), slots);
+            size_t nextGeneral = 0;
+            for (int k = 0; k < n; ++k) {
+                const std::uint32_t* row = cells.data() + static_cast<size_t>(k) * slots;
+                FRows->Name(APiece.Out, names[static_cast<size_t>(k)], FText);
+                const bool isGeneral = nextGeneral < general.size() && general[nextGeneral] == k;
+                if (isGeneral)
+                    ++nextGeneral;
+                if (FCombined && !isGeneral) {
+                    // Rows of the same basic values have the same values after their name.
+                    TSpan& span = FRowTexts[keys[static_cast<size_t>(k)]];
+                    if (span.Size == 0) {
+                        FillOutputs(row, out);
+                        TBytes text;
+                        FRows->Values(text, out.data());
+                        span.From = FRowArena.size();
+                        span.Size = text.View().size();
+                        FRowArena += text.View();
+                    }
+                    APiece.Out.Put(std::string_view(FRowArena).substr(span.From, span.Size));
+                    continue;
+                }
+                FillOutputs(row, out);
+                FRows->Values(APiece.Out, out.data());
             }
-            FScratch->Root()->EvaluateRange(0, n);
-            for (int k = 0; k < n; ++k)
-                FRows->Row(APiece.Out, names[static_cast<size_t>(k)], FText, k);
             APiece.Rows += n;
             FNames.clear();
         }
     }
 
 private:
+    static constexpr qsizetype MaxIndexedRules = qsizetype(1) << 22;
+    // Combinations of basic values whose row texts are kept, one slot each.
+    static constexpr qsizetype MaxCombinations = qsizetype(1) << 16;
+
+    struct TSpan {
+        size_t From = 0;
+        size_t Size = 0;
+    };
+
+    void FillOutputs(const std::uint32_t* ARow, std::vector<std::uint32_t>& AOut) const {
+        for (size_t o = 0; o < FOutputSlots.size(); ++o)
+            AOut[o] = ARow[FOutputSlots[o]];
+    }
+
+    // The combination of a row's basic values as one number; false when one of them is not a
+    // single value.
+    bool Combination(const std::uint32_t* ARow, std::uint32_t& AKey) const {
+        AKey = 0;
+        for (size_t b = 0; b < FBasics.size(); ++b) {
+            const std::uint32_t v = ARow[FBasics[b]] - 48;
+            if (v >= FBasicRadix[b])
+                return false;
+            AKey = AKey * FBasicRadix[b] + v;
+        }
+        return true;
+    }
+
     bool Value(size_t AColumn, std::string_view AText, std::uint32_t& ACell) {
         bool valid = false;
-        if (FCells[AColumn].Find(AText, ACell, valid))
+        if (FCells[AColumn].Find(AText, FEnd, ACell, valid))
             return valid;
         QString value;
         valid = TLumoOptData::CellValue(FColumns[AColumn], FText.Decode(AText), FType, value);
-        ACell = valid && FTargetOf[AColumn] >= 0
-                    ? FTargets[static_cast<size_t>(FTargetOf[AColumn])]->Options().CellOf(value)
+        ACell = valid && FSlotOf[AColumn] >= 0
+                    ? FAll[static_cast<size_t>(FSlotOf[AColumn])]->Options().CellOf(value)
                     : 0;
-        FCells[AColumn].Add(AText, ACell, valid);
+        FCells[AColumn].Add(AText, FEnd, ACell, valid);
         return valid;
+    }
+
+    // The aggregates of one row from the single values below them; false when a value is not a
+    // single one (a set, any value, undefined), which only the general evaluation takes.
+    bool Evaluate(std::uint32_t* ARow) {
+        for (TIndexedFunction& f : FFunctions) {
+            size_t rule = 0;
+            for (size_t i = 0; i < f.InputSlots.size(); ++i) {
+                const std::uint32_t v = ARow[f.InputSlots[i]] - 48;
+                if (v >= static_cast<std::uint32_t>(f.Radix[i]))
+                    return false;
+                rule = rule * static_cast<size_t>(f.Radix[i]) + v;
+            }
+            std::uint32_t& result = f.Results[rule];
+            if (result == TIndexedFunction::Unknown)
+                result = Find(f, ARow);
+            ARow[f.Slot] = result;
+        }
+        return true;
+    }
+
+    // The attribute's own evaluation of one combination of its inputs' values, in a place no
+    // option of a batch takes.
+    std::uint32_t Find(const TIndexedFunction& AFunction, const std::uint32_t* ARow) {
+        constexpr int Spare = BatchRows;
+        for (size_t i = 0; i < AFunction.InputSlots.size(); ++i) {
+            TOptionValues& values = FAll[static_cast<size_t>(AFunction.InputSlots[i])]->Options();
+            values.Pad(Spare + 1);
+            values.SetCell(Spare, ARow[AFunction.InputSlots[i]]);
+        }
+        AFunction.Att->Options().Pad(Spare + 1);
+        AFunction.Att->EvalOpt(Spare);
+        return AFunction.Att->Options().Cell(Spare);
+    }
+
+    // Rows with other than single values, evaluated on the copy of the model as the model
+    // evaluates its options.
+    void EvaluateGenerally(const std::vector<int>& ARows, std::uint32_t* ACells, size_t ASlots) {
+        const int g = static_cast<int>(ARows.size());
+        for (const int b : FBasics) {
+            TOptionValues& values = FAll[static_cast<size_t>(b)]->Options();
+            values.Pad(g);
+            for (int j = 0; j < g; ++j)
+                values.SetCell(j,
+                               ACells[static_cast<size_t>(ARows[static_cast<size_t>(j)]) * ASlots +
+                                      static_cast<size_t>(b)]);
+        }
+        FScratch->Root()->EvaluateRange(0, g);
+        for (size_t a = 0; a < ASlots; ++a) {
+            const TOptionValues& values = FAll[a]->Options();
+            for (int j = 0; j < g; ++j)
+                ACells[static_cast<size_t>(ARows[static_cast<size_t>(j)]) * ASlots + a] =
+                    values.Cell(j);
+        }
     }
 
     std::unique_ptr<TLumoModel> FScratch;
     const TOptionBatchSettings& FSettings;
     TTableText FText;
     TOptDataType FType;
-    std::vector<TLumoAttribute*> FColumns;           // per table column, the attribute it names
-    std::vector<int> FTargetOf;                      // per column, the target it writes, or -1
-    std::vector<TLumoAttribute*> FTargets;           // the value-carrying attributes
-    std::vector<std::vector<std::uint32_t>> FStaged; // per target, the batch's values
-    std::vector<TCellValues> FCells;                 // per column
+    std::vector<TLumoAttribute*> FAll;     // the copy's attributes in pre-order: their places
+    std::vector<TLumoAttribute*> FColumns; // per table column, the attribute it names
+    std::vector<int> FSlotOf;              // per column, the place it writes, or -1
+    std::vector<int> FBasics;              // the places of the value-carrying attributes
+    std::vector<TCellValues> FCells;       // per column
     std::vector<TLumoAttribute*> FOutputs;
+    std::vector<int> FOutputSlots;
     std::unique_ptr<TRowWriter> FRows;
+    std::vector<TIndexedFunction> FFunctions; // inputs before the attributes they feed
+    bool FIndexed = false;
+    const char* FEnd = nullptr;             // the end of the table's bytes
+    std::vector<std::uint32_t> FBasicRadix; // per value-carrying attribute, its scale's size
+    bool FCombined = false;
+    std::vector<TSpan> FRowTexts; // per combination of basic values, its values' text
+    std::string FRowArena;
     std::vector<std::string> FNames; // names that needed unquoting, for one batch
 };
 
@@ -681,12 +1038,17 @@ bool EvaluateOptionBatch(TLumoModel& AModel, const QByteArray& ATable,
         outputs.push_back(indexOf(shape.Att(i)));
         ownOutputs.push_back(shape.Att(i));
     }
-    std::string front;
+    TBytes front;
     {
         TRowWriter rows(ownOutputs, ASettings, AModel.Settings().OptDataType(), utf8);
-        for (int k = 0; k < own; ++k)
-            if (AModel.Selected(k))
-                rows.Row(front, AModel.Options().Strings(k), k);
+        std::vector<std::uint32_t> cells(ownOutputs.size());
+        for (int k = 0; k < own; ++k) {
+            if (!AModel.Selected(k))
+                continue;
+            for (size_t o = 0; o < ownOutputs.size(); ++o)
+                cells[o] = ownOutputs[o]->Options().Cell(k);
+            rows.Row(front, AModel.Options().Strings(k), cells.data());
+        }
     }
 
     // The table in pieces of whole lines, taken in turn by the threads.
@@ -712,7 +1074,7 @@ bool EvaluateOptionBatch(TLumoModel& AModel, const QByteArray& ATable,
     std::condition_variable doneOne;
     auto work = [&](TWorker& AWorker) {
         for (size_t i = next++; i < pieces.size(); i = next++) {
-            AWorker.Run(data, pieces[i], hashNames);
+            AWorker.Run(data, size, pieces[i], hashNames);
             const std::lock_guard<std::mutex> lock(mutex);
             pieces[i].Done = true;
             doneOne.notify_all();
@@ -798,8 +1160,8 @@ bool EvaluateOptionBatch(TLumoModel& AModel, const QByteArray& ATable,
     give(headText);
     // JSON options follow one another with ", ": the first one overall has none before it.
     bool first = ASettings.Json;
-    auto giveRows = [&](const std::string& ARows) {
-        std::string_view rowsText = ARows;
+    auto giveRows = [&](const TBytes& ARows) {
+        std::string_view rowsText = ARows.View();
         if (first && !rowsText.empty()) {
             rowsText.remove_prefix(2);
             first = false;
@@ -809,7 +1171,7 @@ bool EvaluateOptionBatch(TLumoModel& AModel, const QByteArray& ATable,
     giveRows(front);
     for (TPiece& piece : pieces) {
         giveRows(piece.Out);
-        piece.Out = {};
+        piece.Out.Free();
     }
     if (ASettings.Json)
         give("]}\n");
