@@ -12,11 +12,11 @@
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
 #include "model/OptionBatch.h"
+#include "model/OptionJsonWriter.h"
 #include "model/OptionStream.h"
 #include "model/OptionTable.h"
 
 #include <QSaveFile>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 
@@ -63,106 +63,6 @@ private:
                              .arg(FFile->fileName(), FFile->errorString()));
     }
     std::unique_ptr<QSaveFile> FFile;
-};
-
-std::string Utf8(const QString& s) {
-    return s.toStdString();
-}
-
-/// The evaluated options as one JSON document: the model's name, the attributes' paths and per
-/// option its name and the value names per attribute (null for an undefined value).
-class JsonOutput : public TOptionOutput {
-public:
-    void AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) override {
-        TLumoOptData part;
-        part.LoadFromModel(&AModel, AFrom, ATo);
-        if (!FStarted) {
-            FStarted = true;
-            nlohmann::json paths = nlohmann::json::array();
-            for (int i = 0; i < part.AttCount(); ++i)
-                paths.push_back(Utf8(AttributePath(part.Att(i))));
-            // The model's name as info prints it; a model without one is named by its top
-            // attribute.
-            const QString name = AModel.Name().isEmpty() ? AModel.ModelName() : AModel.Name();
-            FHead = "{\"model\": " + nlohmann::json(Utf8(name)).dump() +
-                    ", \"attributes\": " + paths.dump() + ", \"options\": [";
-            for (int i = 0; i < part.AttCount(); ++i)
-                FPaths.push_back(Utf8(AttributePath(part.Att(i))));
-        }
-        std::string piece;
-        for (int j = 0; j < part.OptCount(); ++j) {
-            nlohmann::ordered_json values = nlohmann::ordered_json::object();
-            for (int i = 0; i < part.AttCount(); ++i)
-                values[FPaths[static_cast<size_t>(i)]] = Values(part.Att(i), part.Val(i, j));
-            nlohmann::ordered_json option = {{"name", Utf8(part.OptName(j))}, {"values", values}};
-            if (!piece.empty())
-                piece += ", ";
-            piece += option.dump();
-        }
-        if (AFront) {
-            FFront.push_back(std::move(piece));
-            FFrontGiven = true;
-        } else {
-            FBack.push_back(std::move(piece));
-        }
-        // Options can go out as soon as the model's own options have gone before them.
-        if (FSink && FFrontGiven)
-            Flush(FSink);
-    }
-
-    void Finish(const TByteSink& ASink) override {
-        Flush(ASink);
-        ASink("]}\n");
-    }
-
-private:
-    static nlohmann::ordered_json Values(const TLumoAttribute* att, const QString& value) {
-        if (value.isEmpty())
-            return nullptr;
-        const TLumoDiscreteScale* scale = att->DiscreteScale();
-        nlohmann::ordered_json names = nlohmann::ordered_json::array();
-        if (scale == nullptr)
-            return names;
-        auto add = [&](int v) {
-            if (v >= 0 && v < scale->Count())
-                names.push_back(Utf8(scale->Names(v)));
-        };
-        if (value == u"*") {
-            for (int v = 0; v < scale->Count(); ++v)
-                add(v);
-        } else {
-            for (QChar c : value)
-                add(TLumoAttribute::CharValue(c));
-        }
-        return names;
-    }
-
-    void Flush(const TByteSink& ASink) {
-        if (!FHeadWritten) {
-            FHeadWritten = true;
-            ASink(QByteArray::fromStdString(FHead));
-        }
-        for (std::vector<std::string>* pieces : {&FFront, &FBack}) {
-            for (const std::string& piece : *pieces) {
-                if (piece.empty())
-                    continue;
-                if (FAnyWritten)
-                    ASink(", ");
-                ASink(QByteArray::fromStdString(piece));
-                FAnyWritten = true;
-            }
-            pieces->clear();
-        }
-    }
-
-    bool FStarted = false;
-    bool FFrontGiven = false;
-    bool FHeadWritten = false;
-    bool FAnyWritten = false;
-    std::string FHead;
-    std::vector<std::string> FPaths;
-    std::vector<std::string> FFront; // options joined by ", ", one entry per part
-    std::vector<std::string> FBack;
 };
 
 struct EvaluateArgs {
@@ -222,7 +122,7 @@ void RunEvaluate(const EvaluateArgs& a) {
     StreamOutput output(outName);
     std::unique_ptr<TOptionOutput> writer;
     if (a.json)
-        writer = std::make_unique<JsonOutput>();
+        writer = std::make_unique<TOptionJsonWriter>();
     else if (output.ToFile())
         writer = std::make_unique<TOptionTableWriter>(a.csv, TTextEncoding::EightBit,
                                                       QStringLiteral("\r\n"));

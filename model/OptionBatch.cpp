@@ -107,7 +107,7 @@ public:
 
     /// Matches the attribute names (row headers of a table whose options are in columns, or the
     /// header line's cells) as the import matches them.
-    void NameAttributes(const QStringList& ANames) {
+    void NameAttributes(const QStringList& ANames, const std::vector<bool>& APresent = {}) {
         TLumoOptData names;
         names.BeginRead(&FModel);
         const bool transposed = FModel.Settings().OptTranspose();
@@ -115,8 +115,10 @@ public:
             names.ReadLine(0, QStringList{QString()} + ANames);
         } else {
             names.ReadLine(0, QStringList{QString()});
+            // A line without cells names no attribute.
             for (int i = 0; i < ANames.size(); ++i)
-                names.ReadLine(i + 1, QStringList{ANames[i]});
+                names.ReadLine(i + 1, APresent[static_cast<size_t>(i)] ? QStringList{ANames[i]}
+                                                                       : QStringList());
         }
         for (int c = 0; c < names.AttCount(); ++c) {
             const TLumoAttribute* att = names.Att(c);
@@ -442,14 +444,254 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
     return true;
 }
 
+// --- Options in columns
+
+/// Sets of values read on one thread, numbered for every thread: a set is held by each copy of
+/// the model under a number of its own.
+class TSharedSets {
+public:
+    static constexpr std::uint32_t Mark = 0x80000000u;
+    std::uint32_t Token(int APlace, const QString& AValue) {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        const auto key = std::make_pair(APlace, AValue);
+        const auto it = FIds.find(key);
+        if (it != FIds.end())
+            return it->second;
+        const std::uint32_t token = Mark | static_cast<std::uint32_t>(FValues.size());
+        FValues.push_back(key);
+        FIds.emplace(key, token);
+        return token;
+    }
+    std::pair<int, QString> Value(std::uint32_t AToken) {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        return FValues[AToken & ~Mark];
+    }
+
+private:
+    std::mutex FMutex;
+    std::map<std::pair<int, QString>, std::uint32_t> FIds;
+    std::vector<std::pair<int, QString>> FValues;
+};
+
+/// One line of a table whose options are in columns, read.
+struct TColumnLine {
+    std::string_view Bytes;
+    std::vector<std::uint32_t> Values;   // per option, for a line of a named attribute
+    std::vector<std::string_view> Names; // per option, for the header line
+    std::deque<std::string> Held;        // names that needed unquoting
+    qsizetype Cells = 0;                 // cells after the first
+    bool Failed = false;
+};
+
+bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
+    const TOptionBatchSettings& settings = ABatch.Settings();
+    const char* data = ABatch.Data();
+    const char* end = data + ABatch.Size();
+    std::vector<TColumnLine> lines;
+    {
+        TLineCursor cursor(data, ABatch.Start(), ABatch.Size());
+        while (!cursor.AtEnd()) {
+            lines.emplace_back();
+            lines.back().Bytes = cursor.Next();
+        }
+    }
+    if (lines.empty())
+        return false;
+    TTableText text(ABatch.Utf8());
+    // The first cell of each further line names an attribute, as the import names it.
+    {
+        QStringList names;
+        std::vector<bool> present;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            TCellCursor cells(lines[i].Bytes, settings.Csv);
+            std::string_view cell;
+            std::string scratch;
+            present.push_back(cells.Next(cell, scratch));
+            names << (present.back() ? text.Decode(cell) : QString());
+        }
+        ABatch.NameAttributes(names, present);
+    }
+    ABatch.TakeShape();
+    int threads = ABatch.Threads(lines.size());
+    auto evaluators = ABatch.Evaluators(threads);
+    TSharedSets sets;
+
+    // Each line read whole by one thread: the options' names, or one attribute's values.
+    RunTasks(lines.size(), threads, [&](size_t i, int t) {
+        TColumnLine& line = lines[i];
+        TOptionBatchEvaluator& eval = *evaluators[static_cast<size_t>(t)];
+        const size_t row = i - 1;
+        TCellCursor cells(line.Bytes, settings.Csv);
+        std::string_view cell;
+        std::string scratch;
+        for (bool first = true; cells.Next(cell, scratch); first = false) {
+            if (first)
+                continue;
+            ++line.Cells;
+            if (i == 0) {
+                if (!cell.empty() && cell.data() == scratch.data())
+                    cell = line.Held.emplace_back(cell);
+                line.Names.push_back(cell);
+            } else if (eval.Reads(row)) {
+                std::uint32_t value = 0;
+                if (!eval.Value(row, cell, end, value)) {
+                    line.Failed = true;
+                    return;
+                }
+                if (value >= 0x10000 && eval.Target(row) >= 0)
+                    value = sets.Token(eval.Target(row), eval.ValueText(eval.Target(row), value));
+                line.Values.push_back(value);
+            }
+        }
+    });
+    qsizetype options = 0;
+    for (const TColumnLine& line : lines) {
+        if (line.Failed)
+            return false;
+        options = std::max(options, line.Cells);
+    }
+    if (!settings.SaveAll) {
+        // Options beyond the header's names have empty names.
+        std::vector<std::uint64_t> names;
+        ABatch.OwnNames(names);
+        for (qsizetype j = 0; j < options; ++j)
+            names.push_back(j < static_cast<qsizetype>(lines[0].Names.size())
+                                ? FoldedHash(lines[0].Names[static_cast<size_t>(j)], text)
+                                : FoldedHash(QString()));
+        if (AnyRepeated(names))
+            return false;
+    }
+
+    // Pieces of options, evaluated and written on one thread each: the options' part of every
+    // output line (the header line first), or their objects of the JSON form.
+    const size_t outputs = ABatch.OwnOutputs().size();
+    const size_t pieceCount = static_cast<size_t>((options + PieceOptions - 1) / PieceOptions);
+    std::vector<std::vector<TBytes>> parts(pieceCount);
+    threads = std::min(threads, std::max(1, static_cast<int>(pieceCount)));
+    std::vector<std::unique_ptr<TOptionBatchRows>> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.push_back(ABatch.Rows(evaluators[static_cast<size_t>(t)]->Outputs()));
+    qsizetype done = 0;
+    RunTasks(
+        pieceCount, threads,
+        [&](size_t p, int t) {
+            TOptionBatchEvaluator& eval = *evaluators[static_cast<size_t>(t)];
+            TOptionBatchRows& rows = *writers[static_cast<size_t>(t)];
+            TTableText& names = eval.Text();
+            std::vector<TBytes>& out = parts[p];
+            out.resize(settings.Json ? 1 : outputs + 1);
+            const size_t places = eval.Places();
+            constexpr int Rows = TOptionBatchEvaluator::MaxRows;
+            std::vector<std::uint32_t> cells(static_cast<size_t>(Rows) * places);
+            std::vector<std::uint32_t> values(static_cast<size_t>(Rows) * outputs);
+            std::unordered_map<std::uint32_t, std::uint32_t> own; // sets, by token
+            const qsizetype first = static_cast<qsizetype>(p) * PieceOptions;
+            const qsizetype last = std::min(options, first + PieceOptions);
+            for (qsizetype from = first; from < last; from += Rows) {
+                const int n = static_cast<int>(std::min<qsizetype>(Rows, last - from));
+                std::fill(cells.begin(), cells.begin() + static_cast<qsizetype>(n) * places, 0);
+                // A later line of the same attribute wins, as in the import.
+                for (size_t i = 1; i < lines.size(); ++i) {
+                    const int target = eval.Target(i - 1);
+                    if (target < 0)
+                        continue;
+                    const std::vector<std::uint32_t>& line = lines[i].Values;
+                    for (int k = 0; k < n; ++k) {
+                        const qsizetype j = from + k;
+                        std::uint32_t value = j < static_cast<qsizetype>(line.size())
+                                                  ? line[static_cast<size_t>(j)]
+                                                  : 0;
+                        if (value & TSharedSets::Mark) {
+                            auto it = own.find(value);
+                            if (it == own.end()) {
+                                const auto [place, set] = sets.Value(value);
+                                it = own.emplace(value, eval.CellOf(place, set)).first;
+                            }
+                            value = it->second;
+                        }
+                        cells[static_cast<size_t>(k) * places + static_cast<size_t>(target)] =
+                            value;
+                    }
+                }
+                eval.Evaluate(cells.data(), n, values.data(), nullptr);
+                for (int k = 0; k < n; ++k) {
+                    const qsizetype j = from + k;
+                    const std::string_view name = j < static_cast<qsizetype>(lines[0].Names.size())
+                                                      ? lines[0].Names[static_cast<size_t>(j)]
+                                                      : std::string_view();
+                    const std::uint32_t* v = values.data() + static_cast<size_t>(k) * outputs;
+                    if (settings.Json) {
+                        rows.Row(out[0], name, names, v);
+                        continue;
+                    }
+                    out[0].Put(settings.Csv ? ',' : '\t');
+                    rows.NameCell(out[0], name, names);
+                    for (size_t o = 0; o < outputs; ++o)
+                        rows.Cell(out[o + 1], o, v[o]);
+                }
+            }
+        },
+        [&](size_t p) {
+            done += std::min(options, static_cast<qsizetype>(p + 1) * PieceOptions) -
+                    static_cast<qsizetype>(p) * PieceOptions;
+            if (settings.Progress)
+                settings.Progress(done, options);
+        });
+    writers.clear();
+    evaluators.clear();
+
+    TOutput output(ASink, settings.Json);
+    output.Give(ABatch.Head(false));
+    const auto ownRows = ABatch.Rows(ABatch.OwnOutputs());
+    std::vector<int> own;
+    for (int k = 0; k < ABatch.Own(); ++k)
+        if (ABatch.Model().Selected(k))
+            own.push_back(k);
+    if (settings.Json) {
+        TBytes ownText;
+        std::vector<std::uint32_t> cells(outputs);
+        for (const int k : own) {
+            for (size_t o = 0; o < outputs; ++o)
+                cells[o] = ABatch.OwnOutputs()[o]->Options().Cell(k);
+            ownRows->Row(ownText, ABatch.Model().Options().Strings(k), cells.data());
+        }
+        output.GiveRows(ownText.View());
+        for (std::vector<TBytes>& part : parts)
+            output.GiveRows(part[0].View());
+        output.Give("]}\n");
+        return true;
+    }
+    // Line by line: the header (the options' names), then one line per output attribute.
+    for (size_t line = 0; line <= outputs; ++line) {
+        TBytes start;
+        ownRows->NameCell(start, ABatch.Shape().GridText(static_cast<int>(line) - 1, -1));
+        for (const int k : own) {
+            if (line == 0) {
+                start.Put(settings.Csv ? ',' : '\t');
+                ownRows->NameCell(start, ABatch.Model().Options().Strings(k));
+            } else {
+                ownRows->Cell(start, line - 1, ABatch.OwnOutputs()[line - 1]->Options().Cell(k));
+            }
+        }
+        output.Give(start.View());
+        for (std::vector<TBytes>& part : parts) {
+            output.Give(part[line].View());
+            part[line].Free();
+        }
+        TBytes lineEnd;
+        ownRows->LineEnd(lineEnd);
+        output.Give(lineEnd.View());
+    }
+    return true;
+}
+
 } // namespace
 
 bool EvaluateOptionBatch(TLumoModel& AModel, const QByteArray& ATable,
                          const TOptionBatchSettings& ASettings, const TByteSink& ASink) {
     TBatch batch(AModel, ATable, ASettings);
-    if (AModel.Settings().OptTranspose())
-        return EvaluateRows(batch, ASink);
-    return false;
+    return AModel.Settings().OptTranspose() ? EvaluateRows(batch, ASink)
+                                            : EvaluateColumns(batch, ASink);
 }
 
 } // namespace lumo

@@ -42,6 +42,10 @@ TOptionBatchEvaluator::TOptionBatchEvaluator(std::unique_ptr<TLumoModel> ACopy,
         FColumns.push_back(AColumns[c] >= 0 ? FAll[static_cast<size_t>(AColumns[c])] : nullptr);
         FTargetOf.push_back(AColumns[c] >= 0 && AStored[c] ? AColumns[c] : -1);
     }
+    for (size_t c = 0; c < FTargetOf.size(); ++c)
+        for (size_t later = c + 1; later < FTargetOf.size() && FTargetOf[c] >= 0; ++later)
+            if (FTargetOf[later] == FTargetOf[c])
+                FTargetOf[c] = -1;
     for (TLumoAttribute* att : FAll)
         if (att->IsBasic() && att->Link() == nullptr)
             FBasics.push_back(placeOf(att));
@@ -106,6 +110,15 @@ bool TOptionBatchEvaluator::Value(size_t AColumn, std::string_view AText, const 
                 : 0;
     FCells[AColumn].Add(AText, AEnd, ACell, valid);
     return valid;
+}
+
+QString TOptionBatchEvaluator::ValueText(int APlace, std::uint32_t ACell) const {
+    char16_t one = 0;
+    return FAll[static_cast<size_t>(APlace)]->Options().View(ACell, one).toString();
+}
+
+std::uint32_t TOptionBatchEvaluator::CellOf(int APlace, const QString& AValue) {
+    return FAll[static_cast<size_t>(APlace)]->Options().CellOf(AValue);
 }
 
 bool TOptionBatchEvaluator::Combination(const std::uint32_t* ARow, std::uint32_t& AKey) const {

@@ -38,13 +38,20 @@ public:
     const std::vector<TLumoAttribute*>& Outputs() const { return FOutputs; }
     TTableText& Text() { return FText; }
 
-    /// The place column AColumn writes its values to, or -1.
+    /// The place column AColumn writes its values to, or -1. Of several columns of one
+    /// attribute only the last writes, as the last one's value (given or not) is what the import
+    /// leaves.
     int Target(size_t AColumn) const { return FTargetOf[AColumn]; }
     /// Whether column AColumn names an attribute, so that its cells must give values.
     bool Reads(size_t AColumn) const { return FColumns[AColumn] != nullptr; }
     /// The value a cell text of column AColumn gives, as the import stores it; false when it
     /// gives none. AEnd is the end of the bytes the text lies in.
     bool Value(size_t AColumn, std::string_view AText, const char* AEnd, std::uint32_t& ACell);
+
+    /// The text of a value of the attribute at APlace, as the copy holds it, and back: a set of
+    /// values is held under a number of the copy's own.
+    QString ValueText(int APlace, std::uint32_t ACell) const;
+    std::uint32_t CellOf(int APlace, const QString& AValue);
 
     /// Most rows one Evaluate takes.
     static constexpr int MaxRows = 2048;

@@ -104,6 +104,9 @@ public:
         Values(AOut, ACells);
     }
 
+    /// The end of a table line.
+    void LineEnd(TBytes& AOut) { AOut.Put(FLineEnd); }
+
     /// One value of output attribute AColumn as a cell of a table line, its separator first.
     void Cell(TBytes& AOut, size_t AColumn, std::uint32_t ACell) {
         AOut.Put(FSettings.Csv ? ',' : '\t');
