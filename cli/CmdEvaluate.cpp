@@ -8,6 +8,7 @@
 
 #include "base/Encoding.h"
 #include "base/Errors.h"
+#include "base/FileBytes.h"
 #include "model/LumoAttribute.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
@@ -104,12 +105,18 @@ void RunEvaluate(const EvaluateArgs& a) {
 
     const bool haveTable = !a.options.empty();
     const QString tableName = QString::fromStdString(a.options);
-    // The table is held once, as the bytes of its file; parts of it are decoded as they are read.
+    // The table is held once, as the bytes of its file (mapped into memory, not copied); parts
+    // of it are decoded as they are read.
     QByteArray table;
+    std::unique_ptr<TFileBytes> tableFile;
     if (haveTable) {
-        table = ReadInput(tableName);
-        if (table.startsWith("\xEF\xBB\xBF") ? table.mid(3).trimmed().isEmpty()
-                                             : table.trimmed().isEmpty())
+        if (IsStdStream(tableName)) {
+            table = ReadInput(tableName);
+        } else {
+            tableFile = std::make_unique<TFileBytes>(tableName);
+            table = tableFile->Bytes();
+        }
+        if (IsBlankText(table))
             throw ELumoError(QStringLiteral("The option table \"%1\" is empty").arg(tableName));
         const QStringList unmatched = UnmatchedTableAttributes(model, table, a.csv);
         for (const QString& name : unmatched)

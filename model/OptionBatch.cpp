@@ -51,28 +51,45 @@ void RunTasks(size_t ACount, int AThreads, const std::function<void(size_t, int)
         t.join();
 }
 
-/// Finds repeated names among the hashes: sorted in groups by their top bits.
-bool AnyRepeated(std::vector<std::uint64_t>& AHashes) {
+/// Finds a repeated name among the hashes of the parts: each thread takes the hashes of one
+/// range of values, sorted in groups by their top bits.
+bool AnyRepeated(const std::vector<const std::vector<std::uint64_t>*>& AParts, int AThreads) {
     constexpr int Bits = 16;
-    std::vector<std::uint32_t> starts((1u << Bits) + 1, 0);
-    for (const std::uint64_t h : AHashes)
-        ++starts[(h >> (64 - Bits)) + 1];
-    for (size_t b = 1; b < starts.size(); ++b)
-        starts[b] += starts[b - 1];
-    std::vector<std::uint64_t> sorted(AHashes.size());
-    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-    for (const std::uint64_t h : AHashes)
-        sorted[next[h >> (64 - Bits)]++] = h;
-    for (size_t b = 0; b + 1 < starts.size(); ++b) {
-        const auto first = sorted.begin() + starts[b];
-        const auto last = sorted.begin() + starts[b + 1];
-        if (last - first < 2)
-            continue;
-        std::sort(first, last);
-        if (std::adjacent_find(first, last) != last)
-            return true;
-    }
-    return false;
+    const int ranges = std::max(AThreads, 1);
+    std::atomic<bool> repeated{false};
+    RunTasks(static_cast<size_t>(ranges), ranges, [&](size_t ARange, int) {
+        // The range: hashes whose top bits, read as a fraction, fall in [ARange, ARange + 1) of
+        // the ranges.
+        auto rangeOf = [ranges](std::uint64_t h) {
+            return static_cast<size_t>((h >> 32) * static_cast<std::uint64_t>(ranges) >> 32);
+        };
+        std::vector<std::uint32_t> starts((1u << Bits) + 1, 0);
+        size_t count = 0;
+        for (const auto* part : AParts)
+            for (const std::uint64_t h : *part)
+                if (rangeOf(h) == ARange) {
+                    ++starts[((h << 8) >> (64 - Bits)) + 1];
+                    ++count;
+                }
+        for (size_t g = 1; g < starts.size(); ++g)
+            starts[g] += starts[g - 1];
+        std::vector<std::uint64_t> sorted(count);
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (const auto* part : AParts)
+            for (const std::uint64_t h : *part)
+                if (rangeOf(h) == ARange)
+                    sorted[next[(h << 8) >> (64 - Bits)]++] = h;
+        for (size_t g = 0; g + 1 < starts.size() && !repeated; ++g) {
+            const auto first = sorted.begin() + starts[g];
+            const auto last = sorted.begin() + starts[g + 1];
+            if (last - first < 2)
+                continue;
+            std::sort(first, last);
+            if (std::adjacent_find(first, last) != last)
+                repeated = true;
+        }
+    });
+    return repeated;
 }
 
 /// What a batch evaluation shares between its layouts: the table's bytes and how they read, the
@@ -409,15 +426,15 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
         if (piece.Failed)
             return false;
     if (hashNames) {
-        std::vector<std::uint64_t> names;
-        names.reserve(static_cast<size_t>(done + ABatch.Own()));
-        ABatch.OwnNames(names);
-        for (TPiece& piece : pieces) {
-            names.insert(names.end(), piece.Names.begin(), piece.Names.end());
-            piece.Names = {};
-        }
-        if (AnyRepeated(names))
+        std::vector<std::uint64_t> own;
+        ABatch.OwnNames(own);
+        std::vector<const std::vector<std::uint64_t>*> names{&own};
+        for (const TPiece& piece : pieces)
+            names.push_back(&piece.Names);
+        if (AnyRepeated(names, threads))
             return false;
+        for (TPiece& piece : pieces)
+            piece.Names = {};
     }
 
     TOutput output(ASink, settings.Json);
@@ -558,7 +575,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             names.push_back(j < static_cast<qsizetype>(lines[0].Names.size())
                                 ? FoldedHash(lines[0].Names[static_cast<size_t>(j)], text)
                                 : FoldedHash(QString()));
-        if (AnyRepeated(names))
+        if (AnyRepeated({&names}, threads))
             return false;
     }
 
