@@ -160,9 +160,18 @@ void RunEvaluate(const EvaluateArgs& a) {
                    batch.Encoding = output.ToFile() ? TTextEncoding::EightBit : TTextEncoding::Utf8;
                    batch.LineEnd = output.ToFile() ? QStringLiteral("\r\n") : QStringLiteral("\n");
                    batch.Progress = [&progress](qint64 done, qint64) { progress.Step(done); };
-                   return EvaluateOptionBatch(
-                       model, table, batch,
-                       [&output](const QByteArray& bytes) { output.Write(bytes); });
+                   // A file takes the output as it comes (it replaces the old one only when
+                   // complete); standard output gets it whole at the end.
+                   QByteArray whole;
+                   const bool done = EvaluateOptionBatch(
+                       model, table, batch, [&output, &whole](const QByteArray& bytes) {
+                           if (output.ToFile())
+                               output.Write(bytes);
+                           else
+                               whole += bytes;
+                       });
+                   output.Write(whole);
+                   return done;
                }()) {
         output.Commit();
         return;

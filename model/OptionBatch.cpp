@@ -1,5 +1,6 @@
 #include "model/OptionBatch.h"
 
+#include "base/Errors.h"
 #include "model/LumoAttribute.h"
 #include "model/LumoModel.h"
 #include "model/LumoModelFile.h"
@@ -9,6 +10,7 @@
 #include "model/OptionTable.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -29,9 +31,11 @@ constexpr qsizetype PieceBytes = 256 * 1024;
 constexpr int PieceOptions = 16 * TOptionBatchEvaluator::MaxRows;
 
 /// Runs ATask(i, thread) for i from 0 to ACount - 1 on AThreads threads, the calling one among
-/// them, each taking the next i in turn; ADone(i) is called under a lock as each one ends.
+/// them, each taking the next i in turn; ADone(i) is called under a lock as each one ends, and
+/// AAfter() on the calling thread after each of its own (and once at the end).
 void RunTasks(size_t ACount, int AThreads, const std::function<void(size_t, int)>& ATask,
-              const std::function<void(size_t)>& ADone = {}) {
+              const std::function<void(size_t)>& ADone = {},
+              const std::function<void()>& AAfter = {}) {
     std::atomic<size_t> next{0};
     std::mutex mutex;
     auto work = [&](int AThread) {
@@ -41,6 +45,8 @@ void RunTasks(size_t ACount, int AThreads, const std::function<void(size_t, int)
                 const std::lock_guard<std::mutex> lock(mutex);
                 ADone(i);
             }
+            if (AThread == 0 && AAfter)
+                AAfter();
         }
     };
     std::vector<std::thread> running;
@@ -49,45 +55,74 @@ void RunTasks(size_t ACount, int AThreads, const std::function<void(size_t, int)
     work(0);
     for (std::thread& t : running)
         t.join();
+    if (AAfter)
+        AAfter();
 }
 
-/// Finds a repeated name among the hashes of the parts: each thread takes the hashes of one
-/// range of values, sorted in groups by their top bits.
-bool AnyRepeated(const std::vector<const std::vector<std::uint64_t>*>& AParts, int AThreads) {
-    constexpr int Bits = 16;
-    const int ranges = std::max(AThreads, 1);
+/// Whether the bytes from AFrom to ATo are all ASCII, looked at on the threads.
+bool AllAscii(const char* AData, qsizetype AFrom, qsizetype ATo, int AThreads) {
+    const qsizetype step = (ATo - AFrom + AThreads - 1) / std::max(AThreads, 1);
+    std::atomic<bool> ascii{true};
+    RunTasks(static_cast<size_t>(AThreads), AThreads, [&](size_t i, int) {
+        const qsizetype from = AFrom + static_cast<qsizetype>(i) * step;
+        const qsizetype to = std::min(ATo, from + step);
+        if (from < to && !IsAscii(AData + from, to - from))
+            ascii = false;
+    });
+    return ascii;
+}
+
+/// The folded names of a part of the table, grouped by their hashes' top bits: the groups of
+/// all parts are checked for a repeated name one group at a time, on the threads.
+struct TNames {
+    static constexpr int Groups = 256;
+    std::vector<std::uint64_t> Hashes;
+    std::array<std::uint32_t, Groups + 1> Starts{};
+
+    void Group(const std::vector<std::uint64_t>& AHashes) {
+        Starts.fill(0);
+        for (const std::uint64_t h : AHashes)
+            ++Starts[(h >> 56) + 1];
+        for (int g = 1; g <= Groups; ++g)
+            Starts[g] += Starts[g - 1];
+        Hashes.resize(AHashes.size());
+        std::array<std::uint32_t, Groups> next;
+        std::copy(Starts.begin(), Starts.end() - 1, next.begin());
+        for (const std::uint64_t h : AHashes)
+            Hashes[next[h >> 56]++] = h;
+    }
+};
+
+/// Whether a name repeats among the parts: each group's hashes go into a small table of their
+/// own.
+bool AnyRepeated(const std::vector<const TNames*>& AParts, int AThreads) {
     std::atomic<bool> repeated{false};
-    RunTasks(static_cast<size_t>(ranges), ranges, [&](size_t ARange, int) {
-        // The range: hashes whose top bits, read as a fraction, fall in [ARange, ARange + 1) of
-        // the ranges.
-        auto rangeOf = [ranges](std::uint64_t h) {
-            return static_cast<size_t>((h >> 32) * static_cast<std::uint64_t>(ranges) >> 32);
-        };
-        std::vector<std::uint32_t> starts((1u << Bits) + 1, 0);
+    std::vector<std::vector<std::uint64_t>> tables(static_cast<size_t>(std::max(AThreads, 1)));
+    RunTasks(TNames::Groups, AThreads, [&](size_t AGroup, int AThread) {
         size_t count = 0;
-        for (const auto* part : AParts)
-            for (const std::uint64_t h : *part)
-                if (rangeOf(h) == ARange) {
-                    ++starts[((h << 8) >> (64 - Bits)) + 1];
-                    ++count;
+        for (const TNames* part : AParts)
+            count += part->Starts[AGroup + 1] - part->Starts[AGroup];
+        size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        std::vector<std::uint64_t>& table = tables[static_cast<size_t>(AThread)];
+        table.assign(size, 0);
+        for (const TNames* part : AParts)
+            for (std::uint32_t i = part->Starts[AGroup]; i < part->Starts[AGroup + 1]; ++i) {
+                // 0 marks an empty place: a hash of 0 counts as 1 (at worst a repeat that is
+                // none, and the general reader takes the table).
+                const std::uint64_t h = std::max<std::uint64_t>(part->Hashes[i], 1);
+                for (size_t at = h & (size - 1);; at = (at + 1) & (size - 1)) {
+                    if (table[at] == 0) {
+                        table[at] = h;
+                        break;
+                    }
+                    if (table[at] == h) {
+                        repeated = true;
+                        return;
+                    }
                 }
-        for (size_t g = 1; g < starts.size(); ++g)
-            starts[g] += starts[g - 1];
-        std::vector<std::uint64_t> sorted(count);
-        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-        for (const auto* part : AParts)
-            for (const std::uint64_t h : *part)
-                if (rangeOf(h) == ARange)
-                    sorted[next[(h << 8) >> (64 - Bits)]++] = h;
-        for (size_t g = 0; g + 1 < starts.size() && !repeated; ++g) {
-            const auto first = sorted.begin() + starts[g];
-            const auto last = sorted.begin() + starts[g + 1];
-            if (last - first < 2)
-                continue;
-            std::sort(first, last);
-            if (std::adjacent_find(first, last) != last)
-                repeated = true;
-        }
+            }
     });
     return repeated;
 }
@@ -97,18 +132,24 @@ bool AnyRepeated(const std::vector<const std::vector<std::uint64_t>*>& AParts, i
 class TBatch {
 public:
     TBatch(TLumoModel& AModel, const QByteArray& ATable, const TOptionBatchSettings& ASettings)
-        : FModel(AModel), FSettings(ASettings), FData(ATable.constData()), FSize(ATable.size()) {
-        bool bom = ATable.startsWith("\xEF\xBB\xBF");
-        const qsizetype from = bom ? 3 : 0;
-        const bool valid = IsAscii(FData + from, FSize - from) ||
-                           IsValidUtf8(QByteArray::fromRawData(FData + from, FSize - from));
-        FUtf8 = bom || valid;
-        FCopyNames = valid;
-        FStart = from;
+        : FModel(AModel), FSettings(ASettings), FTable(ATable), FData(ATable.constData()),
+          FSize(ATable.size()) {
+        FBom = ATable.startsWith("\xEF\xBB\xBF");
+        FStart = FBom ? 3 : 0;
         FModel.ForEachAttribute([this](TLumoAttribute* att) { FAll.push_back(att); });
         FType = AModel.Settings().OptDataType();
     }
 
+    /// Decides how the table reads, as the import decides it: UTF-8 after a byte-order mark or
+    /// when valid, the 8-bit code page otherwise.
+    void DecideEncoding(bool AAscii) {
+        const bool valid =
+            AAscii || IsValidUtf8(QByteArray::fromRawData(FData + FStart, FSize - FStart));
+        FUtf8 = FBom || valid;
+        FCopyNames = valid;
+    }
+
+    const QByteArray& Table() const { return FTable; }
     const char* Data() const { return FData; }
     qsizetype Size() const { return FSize; }
     qsizetype Start() const { return FStart; }
@@ -183,7 +224,7 @@ public:
 
     /// The folded names of the model's own options, for the check of repeated names.
     void OwnNames(std::vector<std::uint64_t>& ANames) const {
-        for (int k = 0; k < FOwn; ++k)
+        for (int k = 0; k < FModel.OptCount(); ++k)
             ANames.push_back(FoldedHash(FModel.Options().Strings(k)));
     }
 
@@ -226,8 +267,10 @@ public:
 private:
     TLumoModel& FModel;
     const TOptionBatchSettings& FSettings;
+    const QByteArray& FTable;
     const char* FData;
     qsizetype FSize;
+    bool FBom = false;
     qsizetype FStart = 0;
     bool FUtf8 = true;
     bool FCopyNames = true;
@@ -272,7 +315,9 @@ struct TPiece {
     TBytes Out;
     std::vector<std::uint64_t> Names; // folded name hashes, unless every option is new
     qsizetype Rows = 0;
-    bool Failed = false; // a cell gives no value: the general reader must report it
+    bool Failed = false;     // a cell gives no value: the import's error is to be told
+    qsizetype FailedRow = 0; // the row of that cell within the piece
+    std::atomic<bool> Done{false};
 };
 
 /// One thread's share when options are in rows: its evaluator and writer, and per combination
@@ -321,6 +366,7 @@ public:
                     std::uint32_t value = 0;
                     if (!FEval->Value(column, rowCells[static_cast<size_t>(c)], end, value)) {
                         APiece.Failed = true;
+                        APiece.FailedRow = APiece.Rows + n;
                         return;
                     }
                     // A later column of the same attribute wins, as in the import.
@@ -371,27 +417,12 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
     const TOptionBatchSettings& settings = ABatch.Settings();
     const char* data = ABatch.Data();
     const qsizetype size = ABatch.Size();
-    TRowCursor lines(data, ABatch.Start(), size, settings.Csv);
-    if (lines.AtEnd())
+    if (ABatch.Start() >= size)
         return false;
-    TTableText text(ABatch.Utf8());
-    // The header line names the attributes exactly as the import names them.
-    {
-        std::vector<std::string_view> cells(1 << 16);
-        std::string scratch;
-        const int count = lines.Next(cells.data(), static_cast<int>(cells.size()), scratch);
-        if (count == static_cast<int>(cells.size()))
-            return false; // more columns than any model has attributes
-        QStringList header;
-        for (int c = 1; c < count; ++c)
-            header << text.Decode(cells[static_cast<size_t>(c)]);
-        ABatch.NameAttributes(header);
-    }
-    const qsizetype body = lines.Pos();
-    ABatch.TakeShape();
+    const qsizetype body = NextLineStart(data, ABatch.Start(), size);
 
     // The table in pieces of whole lines, taken in turn by the threads.
-    std::vector<TPiece> pieces;
+    std::deque<TPiece> pieces;
     for (qsizetype from = body; from < size;) {
         const qsizetype to = NextLineStart(data, std::min(from + PieceBytes, size) - 1, size);
         pieces.emplace_back();
@@ -399,44 +430,74 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
         pieces.back().To = std::max(to, from + 1);
         from = pieces.back().To;
     }
-    const bool hashNames = !settings.SaveAll;
     const int threads = ABatch.Threads(pieces.size());
-    // Copies of the model are made and freed on this thread: model objects live on one thread.
-    std::vector<std::unique_ptr<TRowsWorker>> workers;
-    for (auto& evaluator : ABatch.Evaluators(threads))
-        workers.push_back(std::make_unique<TRowsWorker>(std::move(evaluator), ABatch));
-    qsizetype done = 0;
-    qsizetype read = 0;
-    RunTasks(
-        pieces.size(), threads,
-        [&](size_t i, int t) {
-            workers[static_cast<size_t>(t)]->Run(data, size, pieces[i], hashNames);
-        },
-        [&](size_t i) {
-            // Progress in options, the total foreseen from the bytes read so far.
-            done += pieces[i].Rows;
-            read += pieces[i].To - pieces[i].From;
-            if (settings.Progress)
-                settings.Progress(done, read > 0 ? done * (size - body) / read : done);
-        });
-    workers.clear();
 
-    // Nothing is written unless the whole table could be taken this way.
-    for (const TPiece& piece : pieces)
-        if (piece.Failed)
-            return false;
+    // One pass over the table before anything is written: whether it is all ASCII and, unless
+    // every option is a new one, the options' names. Options that name one another or the
+    // model's own options (letter case aside) write into them: only the general reader does that.
+    const bool hashNames = !settings.SaveAll;
+    std::vector<TNames> names(hashNames ? pieces.size() : 0);
+    std::vector<char> ascii(pieces.size(), 1);
+    std::vector<char> otherNames(pieces.size(), 0); // names outside ASCII, read as UTF-8
+    auto hash = [&](size_t i, TTableText& ADecode) {
+        TNameCursor rows(data, pieces[i].From, pieces[i].To, settings.Csv);
+        std::vector<std::uint64_t> hashes;
+        hashes.reserve(static_cast<size_t>(pieces[i].To - pieces[i].From) / 16);
+        while (!rows.AtEnd()) {
+            const std::string_view name = rows.Next();
+            if (!IsAscii(name.data(), static_cast<qsizetype>(name.size())))
+                otherNames[i] = 1;
+            hashes.push_back(FoldedHash(name, ADecode));
+        }
+        names[i].Group(hashes);
+    };
+    {
+        std::deque<TTableText> decoders; // one per thread: a decoder is not made in a moment
+        for (int t = 0; t < threads; ++t)
+            decoders.emplace_back(true);
+        RunTasks(pieces.size(), threads, [&](size_t i, int t) {
+            ascii[i] = IsAscii(data + pieces[i].From, pieces[i].To - pieces[i].From) ? 1 : 0;
+            if (hashNames)
+                hash(i, decoders[static_cast<size_t>(t)]);
+        });
+    }
+    ABatch.DecideEncoding(IsAscii(data + ABatch.Start(), body - ABatch.Start()) &&
+                          std::find(ascii.begin(), ascii.end(), 0) == ascii.end());
+    TTableText text(ABatch.Utf8());
     if (hashNames) {
-        std::vector<std::uint64_t> own;
-        ABatch.OwnNames(own);
-        std::vector<const std::vector<std::uint64_t>*> names{&own};
-        for (const TPiece& piece : pieces)
-            names.push_back(&piece.Names);
-        if (AnyRepeated(names, threads))
+        // Names outside ASCII of a table in the 8-bit code page, read again as such.
+        if (!ABatch.Utf8())
+            for (size_t i = 0; i < pieces.size(); ++i)
+                if (otherNames[i])
+                    hash(i, text);
+        TNames own;
+        std::vector<std::uint64_t> ownHashes;
+        ABatch.OwnNames(ownHashes);
+        own.Group(ownHashes);
+        std::vector<const TNames*> all{&own};
+        for (const TNames& part : names)
+            all.push_back(&part);
+        if (AnyRepeated(all, threads))
             return false;
-        for (TPiece& piece : pieces)
-            piece.Names = {};
     }
 
+    // The header line names the attributes exactly as the import names them.
+    {
+        TRowCursor header(data, ABatch.Start(), body, settings.Csv);
+        std::vector<std::string_view> cells(1 << 16);
+        std::string scratch;
+        const int count = header.Next(cells.data(), static_cast<int>(cells.size()), scratch);
+        if (count == static_cast<int>(cells.size()))
+            return false; // more columns than any model has attributes
+        QStringList attributes;
+        for (int c = 1; c < count; ++c)
+            attributes << text.Decode(cells[static_cast<size_t>(c)]);
+        ABatch.NameAttributes(attributes);
+    }
+    ABatch.TakeShape();
+
+    // From here on the output goes out as it comes, in the table's order; a cell that gives no
+    // value ends the evaluation with the import's error.
     TOutput output(ASink, settings.Json);
     output.Give(ABatch.Head(true));
     {
@@ -452,9 +513,50 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
         }
         output.GiveRows(own.View());
     }
-    for (TPiece& piece : pieces) {
-        output.GiveRows(piece.Out.View());
-        piece.Out.Free();
+    // Copies of the model are made and freed on this thread: model objects live on one thread.
+    std::vector<std::unique_ptr<TRowsWorker>> workers;
+    for (auto& evaluator : ABatch.Evaluators(threads))
+        workers.push_back(std::make_unique<TRowsWorker>(std::move(evaluator), ABatch));
+    qsizetype done = 0;
+    qsizetype read = 0;
+    size_t written = 0; // pieces given to the output
+    size_t failed = pieces.size();
+    RunTasks(
+        pieces.size(), threads,
+        [&](size_t i, int t) {
+            workers[static_cast<size_t>(t)]->Run(data, size, pieces[i], false);
+            pieces[i].Done = true;
+        },
+        [&](size_t i) {
+            // Progress in options, the total foreseen from the bytes read so far.
+            done += pieces[i].Rows;
+            read += pieces[i].To - pieces[i].From;
+            if (settings.Progress)
+                settings.Progress(done, read > 0 ? done * (size - body) / read : done);
+        },
+        [&] {
+            for (; written < pieces.size() && failed == pieces.size() && pieces[written].Done;
+                 ++written) {
+                if (pieces[written].Failed) {
+                    failed = written;
+                    break;
+                }
+                output.GiveRows(pieces[written].Out.View());
+                pieces[written].Out.Free();
+            }
+        });
+    workers.clear();
+    if (failed < pieces.size()) {
+        // The line of the cell: the rows before it, counted.
+        qsizetype line = 1 + pieces[failed].FailedRow;
+        for (size_t i = 0; i < failed; ++i) {
+            TRowCursor rows(data, pieces[i].From, pieces[i].To, settings.Csv);
+            std::string scratch;
+            for (; !rows.AtEnd(); ++line)
+                rows.Next(nullptr, 0, scratch);
+        }
+        ReadTableRow(ABatch.Model(), ABatch.Table(), settings.Csv, static_cast<int>(line));
+        throw ELumoError(QStringLiteral("Error reading options around line %1").arg(line + 1));
     }
     if (settings.Json)
         output.Give("]}\n");
@@ -514,6 +616,8 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     }
     if (lines.empty())
         return false;
+    ABatch.DecideEncoding(
+        AllAscii(data, ABatch.Start(), ABatch.Size(), ABatch.Threads(lines.size())));
     TTableText text(ABatch.Utf8());
     // The first cell of each further line names an attribute, as the import names it.
     {
@@ -575,7 +679,9 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             names.push_back(j < static_cast<qsizetype>(lines[0].Names.size())
                                 ? FoldedHash(lines[0].Names[static_cast<size_t>(j)], text)
                                 : FoldedHash(QString()));
-        if (AnyRepeated({&names}, threads))
+        TNames grouped;
+        grouped.Group(names);
+        if (AnyRepeated({&grouped}, threads))
             return false;
     }
 

@@ -98,13 +98,11 @@ TOptionBatchEvaluator::TOptionBatchEvaluator(std::unique_ptr<TLumoModel> ACopy,
 
 TOptionBatchEvaluator::~TOptionBatchEvaluator() = default;
 
-bool TOptionBatchEvaluator::Value(size_t AColumn, std::string_view AText, const char* AEnd,
-                                  std::uint32_t& ACell) {
-    bool valid = false;
-    if (FCells[AColumn].Find(AText, AEnd, ACell, valid))
-        return valid;
+bool TOptionBatchEvaluator::NewValue(size_t AColumn, std::string_view AText, const char* AEnd,
+                                     std::uint32_t& ACell) {
     QString value;
-    valid = TLumoOptData::CellValue(FColumns[AColumn], FText.Decode(AText), FType, value);
+    const bool valid =
+        TLumoOptData::CellValue(FColumns[AColumn], FText.Decode(AText), FType, value);
     ACell = valid && FTargetOf[AColumn] >= 0
                 ? FAll[static_cast<size_t>(FTargetOf[AColumn])]->Options().CellOf(value)
                 : 0;
@@ -119,17 +117,6 @@ QString TOptionBatchEvaluator::ValueText(int APlace, std::uint32_t ACell) const 
 
 std::uint32_t TOptionBatchEvaluator::CellOf(int APlace, const QString& AValue) {
     return FAll[static_cast<size_t>(APlace)]->Options().CellOf(AValue);
-}
-
-bool TOptionBatchEvaluator::Combination(const std::uint32_t* ARow, std::uint32_t& AKey) const {
-    AKey = 0;
-    for (size_t b = 0; b < FBasics.size(); ++b) {
-        const std::uint32_t v = ARow[FBasics[b]] - 48;
-        if (v >= FBasicRadix[b])
-            return false;
-        AKey = AKey * FBasicRadix[b] + v;
-    }
-    return true;
 }
 
 void TOptionBatchEvaluator::Evaluate(std::uint32_t* ARows, int ACount, std::uint32_t* AOutputs,

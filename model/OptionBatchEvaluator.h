@@ -46,7 +46,12 @@ public:
     bool Reads(size_t AColumn) const { return FColumns[AColumn] != nullptr; }
     /// The value a cell text of column AColumn gives, as the import stores it; false when it
     /// gives none. AEnd is the end of the bytes the text lies in.
-    bool Value(size_t AColumn, std::string_view AText, const char* AEnd, std::uint32_t& ACell);
+    bool Value(size_t AColumn, std::string_view AText, const char* AEnd, std::uint32_t& ACell) {
+        bool valid = false;
+        if (FCells[AColumn].Find(AText, AEnd, ACell, valid))
+            return valid;
+        return NewValue(AColumn, AText, AEnd, ACell);
+    }
 
     /// The text of a value of the attribute at APlace, as the copy holds it, and back: a set of
     /// values is held under a number of the copy's own.
@@ -67,7 +72,17 @@ public:
 private:
     struct TIndexedFunction;
 
-    bool Combination(const std::uint32_t* ARow, std::uint32_t& AKey) const;
+    bool NewValue(size_t AColumn, std::string_view AText, const char* AEnd, std::uint32_t& ACell);
+    bool Combination(const std::uint32_t* ARow, std::uint32_t& AKey) const {
+        AKey = 0;
+        for (size_t b = 0; b < FBasics.size(); ++b) {
+            const std::uint32_t v = ARow[FBasics[b]] - 48;
+            if (v >= FBasicRadix[b])
+                return false;
+            AKey = AKey * FBasicRadix[b] + v;
+        }
+        return true;
+    }
     bool EvaluateIndexed(std::uint32_t* ARow);
     std::uint32_t Find(const TIndexedFunction& AFunction, const std::uint32_t* ARow);
     void EvaluateGenerally(const std::vector<int>& ARows, std::uint32_t* ACells);

@@ -252,6 +252,50 @@ private:
     std::vector<std::string> FHeld; // cells of the last row that needed unquoting
 };
 
+/// The names of the rows of a piece of the table: each row's first cell, the rest of the line
+/// passed over at the speed of a search for its end.
+class TNameCursor {
+public:
+    TNameCursor(const char* AData, qsizetype AFrom, qsizetype ATo, bool ACsv)
+        : FData(AData), FPos(AFrom), FEnd(ATo), FCsv(ACsv) {}
+    bool AtEnd() const { return FPos >= FEnd; }
+    std::string_view Next() {
+        const char* p = FData + FPos;
+        const char* end = FData + FEnd;
+        // The line's end: the first LF, or a CR before it.
+        if (FNextLf < p) {
+            const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+            FNextLf = lf != nullptr ? static_cast<const char*>(lf) : end;
+        }
+        const void* cr = std::memchr(p, '\r', static_cast<size_t>(FNextLf - p));
+        const char* lineEnd = cr != nullptr ? static_cast<const char*>(cr) : FNextLf;
+        const std::string_view line(p, static_cast<size_t>(lineEnd - p));
+        FPos = lineEnd + 1 - FData;
+        if (lineEnd < end && *lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n')
+            ++FPos;
+        std::string_view name;
+        if (FCsv) {
+            TCellCursor cells(line, true);
+            if (cells.Next(name, FScratch) && name.data() == FScratch.data()) {
+                FName = FScratch;
+                name = FName;
+            }
+            return name;
+        }
+        const size_t tab = line.find('\t');
+        return tab == std::string_view::npos ? line : line.substr(0, tab);
+    }
+
+private:
+    const char* FData;
+    qsizetype FPos;
+    qsizetype FEnd;
+    bool FCsv;
+    const char* FNextLf = nullptr;
+    std::string FScratch;
+    std::string FName;
+};
+
 /// Decodes bytes of the table as the table reader does.
 class TTableText {
 public:

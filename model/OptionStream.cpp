@@ -491,6 +491,21 @@ void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
     StreamTable(AModel, TTextLines(ALines), ASettings, AOut, [&ALines] { return ALines; });
 }
 
+void ReadTableRow(TLumoModel& AModel, const QByteArray& ATable, bool ACsv, int ALine) {
+    // As StreamTable reads a line of a table whose options are in rows: its header, then the
+    // line as the first of a part that starts with it.
+    const TByteLines lines(ATable);
+    TLumoOptData part;
+    part.BeginRead(&AModel);
+    part.SetOptionBase(ALine - 1);
+    part.ReadLine(0, SplitLineCells(lines, 0, ACsv));
+    try {
+        part.ReadLine(1, SplitLineCells(lines, ALine, ACsv));
+    } catch (const ELumoError& e) {
+        throw ELumoError(LineError(ALine, e.Message()));
+    }
+}
+
 void EvaluateOptionStream(TLumoModel& AModel, const QByteArray& ATable,
                           const TOptionStreamSettings& ASettings, TOptionOutput& AOut) {
     StreamTable(AModel, TByteLines(ATable), ASettings, AOut, [&ATable] {

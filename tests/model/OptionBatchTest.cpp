@@ -14,6 +14,7 @@
 #include "xml/XmlGlobals.h"
 
 #include "ModelBuilders.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -292,11 +293,29 @@ TEST(OptionBatch, LeavesToTheGeneralReaderWhatOnlyItDoes) {
         TCase c;
         c.Transposed = transposed;
         QByteArray got;
-        // A cell that gives no value: the general reader reports it.
-        EXPECT_FALSE(Batch(c, RandomTable(c, 30, 5, false, true, "utf8"), got));
-        EXPECT_TRUE(got.isEmpty());
         QByteArray want;
-        EXPECT_FALSE(Reference(c, RandomTable(c, 30, 5, false, true, "utf8"), want));
+        // A cell that gives no value: with options in rows the import's own error, after the
+        // rows before it; with options in columns the general reader reports it.
+        const QByteArray bad = RandomTable(c, 3000, 5, false, true, "utf8");
+        EXPECT_FALSE(Reference(c, bad, want));
+        if (transposed) {
+            auto m = Load(c);
+            QString reference;
+            try {
+                TOptionTableWriter out(false, TTextEncoding::Utf8, QStringLiteral("\n"));
+                EvaluateOptionStream(*m, bad, TOptionStreamSettings(), out);
+            } catch (const ELumoError& e) {
+                reference = e.Message();
+            }
+            EXPECT_TRUE(reference.contains(u"Napaka pri branju podatkov"))
+                << reference.toStdString();
+            c.Threads = 2;
+            EXPECT_EQ(test::MessageOf<ELumoError>([&] { Batch(c, bad, got); }), reference);
+        } else {
+            EXPECT_FALSE(Batch(c, bad, got));
+            EXPECT_TRUE(got.isEmpty());
+        }
+        got.clear();
         // Two options of one name (letter case aside): the second writes into the first.
         EXPECT_FALSE(Batch(c, RandomTable(c, 30, 5, true, false, "utf8"), got));
         EXPECT_TRUE(got.isEmpty());
