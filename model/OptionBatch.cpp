@@ -521,9 +521,11 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
     qsizetype read = 0;
     size_t written = 0; // pieces given to the output
     size_t failed = pieces.size();
+    TBytesPool buffers;
     RunTasks(
         pieces.size(), threads,
         [&](size_t i, int t) {
+            pieces[i].Out = buffers.Take();
             workers[static_cast<size_t>(t)]->Run(data, size, pieces[i], false);
             pieces[i].Done = true;
         },
@@ -542,7 +544,7 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
                     break;
                 }
                 output.GiveRows(pieces[written].Out.View());
-                pieces[written].Out.Free();
+                buffers.Give(std::move(pieces[written].Out));
             }
         });
     workers.clear();
@@ -592,15 +594,71 @@ private:
     std::vector<std::pair<int, QString>> FValues;
 };
 
-/// One line of a table whose options are in columns, read.
-struct TColumnLine {
+/// A stretch of a line of a table whose options are in columns, read on one thread: from a
+/// cell's start to just after a separator (or the line's end).
+struct TSegment {
     std::string_view Bytes;
-    std::vector<std::uint32_t> Values;   // per option, for a line of a named attribute
-    std::vector<std::string_view> Names; // per option, for the header line
+    qsizetype First = 0; // the number of its first cell among the line's values
+    qsizetype Cells = 0;
+    std::vector<std::uint32_t> Values;   // per cell, for a line of a named attribute
+    std::vector<std::string_view> Names; // per cell, for the header line
     std::deque<std::string> Held;        // names that needed unquoting
-    qsizetype Cells = 0;                 // cells after the first
+    std::vector<std::uint64_t> Hashes;   // the names, folded
     bool Failed = false;
 };
+
+/// One line of a table whose options are in columns: its segments.
+struct TColumnLine {
+    std::string_view Bytes;
+    std::vector<TSegment> Segments;
+    qsizetype Cells = 0; // cells after the first
+    /// The segment holding value AIndex (segments are in order).
+    const TSegment* SegmentOf(qsizetype AIndex) const {
+        auto it =
+            std::upper_bound(Segments.begin(), Segments.end(), AIndex,
+                             [](qsizetype AI, const TSegment& ASeg) { return AI < ASeg.First; });
+        return it == Segments.begin() ? nullptr : &*(it - 1);
+    }
+};
+
+// Bytes of a line per segment.
+constexpr size_t SegmentBytes = 256 * 1024;
+
+/// Cuts ARest (a line after its first cell) into segments that start at cells: after a tab, or
+/// after a comma outside double quotes.
+std::vector<TSegment> Segments(std::string_view ARest, bool ACsv) {
+    std::vector<TSegment> segments;
+    size_t from = 0;
+    bool quoted = false; // at position scanned, for comma-separated lines
+    size_t scanned = 0;
+    while (from < ARest.size()) {
+        size_t cut = ARest.size();
+        if (ARest.size() - from > SegmentBytes) {
+            size_t at = from + SegmentBytes;
+            if (!ACsv) {
+                const size_t tab = ARest.find('\t', at);
+                cut = tab == std::string_view::npos ? ARest.size() : tab + 1;
+            } else {
+                // The quotes before the cut tell whether it stands inside a cell in quotes.
+                for (; scanned < at; ++scanned)
+                    if (ARest[scanned] == '"')
+                        quoted = !quoted;
+                for (; at < ARest.size(); ++at) {
+                    if (ARest[at] == '"')
+                        quoted = !quoted;
+                    else if (ARest[at] == ',' && !quoted)
+                        break;
+                }
+                scanned = std::min(at + 1, ARest.size());
+                cut = scanned;
+            }
+        }
+        segments.emplace_back();
+        segments.back().Bytes = ARest.substr(from, cut - from);
+        from = cut;
+    }
+    return segments;
+}
 
 bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     const TOptionBatchSettings& settings = ABatch.Settings();
@@ -616,153 +674,176 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     }
     if (lines.empty())
         return false;
-    ABatch.DecideEncoding(
-        AllAscii(data, ABatch.Start(), ABatch.Size(), ABatch.Threads(lines.size())));
+    int threads = ABatch.Threads(static_cast<size_t>(ABatch.Size() / SegmentBytes + 1));
+    ABatch.DecideEncoding(AllAscii(data, ABatch.Start(), ABatch.Size(), threads));
     TTableText text(ABatch.Utf8());
-    // The first cell of each further line names an attribute, as the import names it.
+    // The first cell of each line: the line's values follow it. That of each further line names
+    // an attribute, as the import names it.
     {
         QStringList names;
         std::vector<bool> present;
-        for (size_t i = 1; i < lines.size(); ++i) {
+        for (size_t i = 0; i < lines.size(); ++i) {
             TCellCursor cells(lines[i].Bytes, settings.Csv);
             std::string_view cell;
             std::string scratch;
-            present.push_back(cells.Next(cell, scratch));
-            names << (present.back() ? text.Decode(cell) : QString());
+            const bool first = cells.Next(cell, scratch);
+            if (i > 0) {
+                present.push_back(first);
+                names << (first ? text.Decode(cell) : QString());
+            }
+            const size_t rest = std::min(cells.Pos(), lines[i].Bytes.size());
+            lines[i].Segments = Segments(lines[i].Bytes.substr(rest), settings.Csv);
         }
         ABatch.NameAttributes(names, present);
     }
     ABatch.TakeShape();
-    int threads = ABatch.Threads(lines.size());
     auto evaluators = ABatch.Evaluators(threads);
     TSharedSets sets;
 
-    // Each line read whole by one thread: the options' names, or one attribute's values.
-    RunTasks(lines.size(), threads, [&](size_t i, int t) {
-        TColumnLine& line = lines[i];
+    // The segments of every line read on the threads: the options' names, or an attribute's
+    // values.
+    std::vector<std::pair<size_t, size_t>> tasks; // line, segment
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t g = 0; g < lines[i].Segments.size(); ++g)
+            tasks.emplace_back(i, g);
+    const bool hashNames = !settings.SaveAll;
+    RunTasks(tasks.size(), threads, [&](size_t k, int t) {
+        const auto [i, g] = tasks[k];
+        TSegment& segment = lines[i].Segments[g];
         TOptionBatchEvaluator& eval = *evaluators[static_cast<size_t>(t)];
         const size_t row = i - 1;
-        TCellCursor cells(line.Bytes, settings.Csv);
+        TCellCursor cells(segment.Bytes, settings.Csv);
+        TTabCells tabs(segment.Bytes);
         std::string_view cell;
         std::string scratch;
-        for (bool first = true; cells.Next(cell, scratch); first = false) {
-            if (first)
-                continue;
-            ++line.Cells;
+        while (settings.Csv ? cells.Next(cell, scratch) : tabs.Next(cell)) {
+            ++segment.Cells;
             if (i == 0) {
                 if (!cell.empty() && cell.data() == scratch.data())
-                    cell = line.Held.emplace_back(cell);
-                line.Names.push_back(cell);
+                    cell = segment.Held.emplace_back(cell);
+                segment.Names.push_back(cell);
+                if (hashNames)
+                    segment.Hashes.push_back(FoldedHash(cell, eval.Text()));
             } else if (eval.Reads(row)) {
                 std::uint32_t value = 0;
                 if (!eval.Value(row, cell, end, value)) {
-                    line.Failed = true;
+                    segment.Failed = true;
                     return;
                 }
                 if (value >= 0x10000 && eval.Target(row) >= 0)
                     value = sets.Token(eval.Target(row), eval.ValueText(eval.Target(row), value));
-                line.Values.push_back(value);
+                segment.Values.push_back(value);
             }
         }
     });
     qsizetype options = 0;
-    for (const TColumnLine& line : lines) {
-        if (line.Failed)
-            return false;
+    for (TColumnLine& line : lines) {
+        for (TSegment& segment : line.Segments) {
+            if (segment.Failed)
+                return false;
+            segment.First = line.Cells;
+            line.Cells += segment.Cells;
+        }
         options = std::max(options, line.Cells);
     }
-    if (!settings.SaveAll) {
+    if (hashNames) {
         // Options beyond the header's names have empty names.
-        std::vector<std::uint64_t> names;
-        ABatch.OwnNames(names);
-        for (qsizetype j = 0; j < options; ++j)
-            names.push_back(j < static_cast<qsizetype>(lines[0].Names.size())
-                                ? FoldedHash(lines[0].Names[static_cast<size_t>(j)], text)
-                                : FoldedHash(QString()));
-        TNames grouped;
-        grouped.Group(names);
-        if (AnyRepeated({&grouped}, threads))
+        std::vector<std::uint64_t> own;
+        ABatch.OwnNames(own);
+        for (qsizetype j = lines[0].Cells; j < options; ++j)
+            own.push_back(FoldedHash(QString()));
+        std::vector<TNames> parts(lines[0].Segments.size() + 1);
+        parts[0].Group(own);
+        std::vector<const TNames*> all{&parts[0]};
+        for (size_t g = 0; g < lines[0].Segments.size(); ++g) {
+            parts[g + 1].Group(lines[0].Segments[g].Hashes);
+            all.push_back(&parts[g + 1]);
+        }
+        if (AnyRepeated(all, threads))
             return false;
     }
 
-    // Pieces of options, evaluated and written on one thread each: the options' part of every
-    // output line (the header line first), or their objects of the JSON form.
+    // Pieces of options evaluated on the threads; their outputs kept per attribute, a set of
+    // values under a number every thread knows.
     const size_t outputs = ABatch.OwnOutputs().size();
     const size_t pieceCount = static_cast<size_t>((options + PieceOptions - 1) / PieceOptions);
-    std::vector<std::vector<TBytes>> parts(pieceCount);
-    threads = std::min(threads, std::max(1, static_cast<int>(pieceCount)));
+    // Not cleared first: the threads fill every place, each page as they come to it.
+    const std::unique_ptr<std::uint32_t[]> results(
+        new std::uint32_t[outputs * static_cast<size_t>(options)]);
+    auto result = [&](size_t AOutput, qsizetype AOption) -> std::uint32_t& {
+        return results[AOutput * static_cast<size_t>(options) + static_cast<size_t>(AOption)];
+    };
+    std::vector<std::unordered_map<std::uint32_t, std::uint32_t>> ownSets(
+        static_cast<size_t>(threads)); // per thread: sets by number
+    auto ownCell = [&](int AThread, std::uint32_t AToken) {
+        auto& own = ownSets[static_cast<size_t>(AThread)];
+        auto it = own.find(AToken);
+        if (it == own.end()) {
+            const auto [place, set] = sets.Value(AToken);
+            it = own.emplace(AToken, evaluators[static_cast<size_t>(AThread)]->CellOf(place, set))
+                     .first;
+        }
+        return it->second;
+    };
+    RunTasks(pieceCount, threads, [&](size_t p, int t) {
+        TOptionBatchEvaluator& eval = *evaluators[static_cast<size_t>(t)];
+        const size_t places = eval.Places();
+        constexpr int Rows = TOptionBatchEvaluator::MaxRows;
+        std::vector<std::uint32_t> cells(static_cast<size_t>(Rows) * places);
+        std::vector<std::uint32_t> values(static_cast<size_t>(Rows) * outputs);
+        const qsizetype first = static_cast<qsizetype>(p) * PieceOptions;
+        const qsizetype last = std::min(options, first + PieceOptions);
+        for (qsizetype from = first; from < last; from += Rows) {
+            const int n = static_cast<int>(std::min<qsizetype>(Rows, last - from));
+            std::fill(cells.begin(), cells.begin() + static_cast<qsizetype>(n) * places, 0);
+            // A later line of the same attribute wins, as in the import.
+            for (size_t i = 1; i < lines.size(); ++i) {
+                const int target = eval.Target(i - 1);
+                if (target < 0)
+                    continue;
+                const TColumnLine& line = lines[i];
+                const TSegment* segment = line.SegmentOf(from);
+                const TSegment* segments = line.Segments.data();
+                for (int k = 0; k < n && segment != nullptr; ++k) {
+                    const qsizetype j = from + k;
+                    while (j >= segment->First + segment->Cells) {
+                        if (++segment == segments + line.Segments.size())
+                            break;
+                    }
+                    if (segment == segments + line.Segments.size())
+                        break;
+                    std::uint32_t value = segment->Values[static_cast<size_t>(j - segment->First)];
+                    if (value & TSharedSets::Mark)
+                        value = ownCell(t, value);
+                    cells[static_cast<size_t>(k) * places + static_cast<size_t>(target)] = value;
+                }
+            }
+            eval.Evaluate(cells.data(), n, values.data(), nullptr);
+            for (int k = 0; k < n; ++k)
+                for (size_t o = 0; o < outputs; ++o) {
+                    std::uint32_t v = values[static_cast<size_t>(k) * outputs + o];
+                    if (v >= 0x10000) {
+                        const int place = eval.OutputPlace(o);
+                        v = sets.Token(place, eval.ValueText(place, v));
+                    }
+                    result(o, from + k) = v;
+                }
+        }
+    });
+
+    // The output, written in order as it is made on the threads: the options' part of each line
+    // (the header line first, then one line per output attribute), piece by piece, or the
+    // options' objects of the JSON form.
     std::vector<std::unique_ptr<TOptionBatchRows>> writers;
     for (int t = 0; t < threads; ++t)
         writers.push_back(ABatch.Rows(evaluators[static_cast<size_t>(t)]->Outputs()));
-    qsizetype done = 0;
-    RunTasks(
-        pieceCount, threads,
-        [&](size_t p, int t) {
-            TOptionBatchEvaluator& eval = *evaluators[static_cast<size_t>(t)];
-            TOptionBatchRows& rows = *writers[static_cast<size_t>(t)];
-            TTableText& names = eval.Text();
-            std::vector<TBytes>& out = parts[p];
-            out.resize(settings.Json ? 1 : outputs + 1);
-            const size_t places = eval.Places();
-            constexpr int Rows = TOptionBatchEvaluator::MaxRows;
-            std::vector<std::uint32_t> cells(static_cast<size_t>(Rows) * places);
-            std::vector<std::uint32_t> values(static_cast<size_t>(Rows) * outputs);
-            std::unordered_map<std::uint32_t, std::uint32_t> own; // sets, by token
-            const qsizetype first = static_cast<qsizetype>(p) * PieceOptions;
-            const qsizetype last = std::min(options, first + PieceOptions);
-            for (qsizetype from = first; from < last; from += Rows) {
-                const int n = static_cast<int>(std::min<qsizetype>(Rows, last - from));
-                std::fill(cells.begin(), cells.begin() + static_cast<qsizetype>(n) * places, 0);
-                // A later line of the same attribute wins, as in the import.
-                for (size_t i = 1; i < lines.size(); ++i) {
-                    const int target = eval.Target(i - 1);
-                    if (target < 0)
-                        continue;
-                    const std::vector<std::uint32_t>& line = lines[i].Values;
-                    for (int k = 0; k < n; ++k) {
-                        const qsizetype j = from + k;
-                        std::uint32_t value = j < static_cast<qsizetype>(line.size())
-                                                  ? line[static_cast<size_t>(j)]
-                                                  : 0;
-                        if (value & TSharedSets::Mark) {
-                            auto it = own.find(value);
-                            if (it == own.end()) {
-                                const auto [place, set] = sets.Value(value);
-                                it = own.emplace(value, eval.CellOf(place, set)).first;
-                            }
-                            value = it->second;
-                        }
-                        cells[static_cast<size_t>(k) * places + static_cast<size_t>(target)] =
-                            value;
-                    }
-                }
-                eval.Evaluate(cells.data(), n, values.data(), nullptr);
-                for (int k = 0; k < n; ++k) {
-                    const qsizetype j = from + k;
-                    const std::string_view name = j < static_cast<qsizetype>(lines[0].Names.size())
-                                                      ? lines[0].Names[static_cast<size_t>(j)]
-                                                      : std::string_view();
-                    const std::uint32_t* v = values.data() + static_cast<size_t>(k) * outputs;
-                    if (settings.Json) {
-                        rows.Row(out[0], name, names, v);
-                        continue;
-                    }
-                    out[0].Put(settings.Csv ? ',' : '\t');
-                    rows.NameCell(out[0], name, names);
-                    for (size_t o = 0; o < outputs; ++o)
-                        rows.Cell(out[o + 1], o, v[o]);
-                }
-            }
-        },
-        [&](size_t p) {
-            done += std::min(options, static_cast<qsizetype>(p + 1) * PieceOptions) -
-                    static_cast<qsizetype>(p) * PieceOptions;
-            if (settings.Progress)
-                settings.Progress(done, options);
-        });
-    writers.clear();
-    evaluators.clear();
-
+    const size_t lineCount = settings.Json ? 1 : outputs + 1;
+    struct TPart {
+        TBytes Text;
+        std::atomic<bool> Done{false};
+    };
+    std::deque<TPart> texts(lineCount * pieceCount);
+    TBytesPool buffers;
     TOutput output(ASink, settings.Json);
     output.Give(ABatch.Head(false));
     const auto ownRows = ABatch.Rows(ABatch.OwnOutputs());
@@ -770,41 +851,113 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     for (int k = 0; k < ABatch.Own(); ++k)
         if (ABatch.Model().Selected(k))
             own.push_back(k);
-    if (settings.Json) {
-        TBytes ownText;
-        std::vector<std::uint32_t> cells(outputs);
-        for (const int k : own) {
-            for (size_t o = 0; o < outputs; ++o)
-                cells[o] = ABatch.OwnOutputs()[o]->Options().Cell(k);
-            ownRows->Row(ownText, ABatch.Model().Options().Strings(k), cells.data());
-        }
-        output.GiveRows(ownText.View());
-        for (std::vector<TBytes>& part : parts)
-            output.GiveRows(part[0].View());
-        output.Give("]}\n");
-        return true;
-    }
-    // Line by line: the header (the options' names), then one line per output attribute.
-    for (size_t line = 0; line <= outputs; ++line) {
+    // What goes before a line's options: its head and the model's own options; and after them.
+    auto lineStart = [&](size_t ALine) {
         TBytes start;
-        ownRows->NameCell(start, ABatch.Shape().GridText(static_cast<int>(line) - 1, -1));
+        if (settings.Json) {
+            std::vector<std::uint32_t> cells(outputs);
+            for (const int k : own) {
+                for (size_t o = 0; o < outputs; ++o)
+                    cells[o] = ABatch.OwnOutputs()[o]->Options().Cell(k);
+                ownRows->Row(start, ABatch.Model().Options().Strings(k), cells.data());
+            }
+            output.GiveRows(start.View());
+            return;
+        }
+        ownRows->NameCell(start, ABatch.Shape().GridText(static_cast<int>(ALine) - 1, -1));
         for (const int k : own) {
-            if (line == 0) {
+            if (ALine == 0) {
                 start.Put(settings.Csv ? ',' : '\t');
                 ownRows->NameCell(start, ABatch.Model().Options().Strings(k));
             } else {
-                ownRows->Cell(start, line - 1, ABatch.OwnOutputs()[line - 1]->Options().Cell(k));
+                ownRows->Cell(start, ALine - 1, ABatch.OwnOutputs()[ALine - 1]->Options().Cell(k));
             }
         }
         output.Give(start.View());
-        for (std::vector<TBytes>& part : parts) {
-            output.Give(part[line].View());
-            part[line].Free();
+    };
+    auto lineEnd = [&](size_t) {
+        if (settings.Json)
+            return;
+        TBytes end;
+        ownRows->LineEnd(end);
+        output.Give(end.View());
+    };
+    size_t written = 0;
+    lineStart(0);
+    qsizetype done = 0;
+    RunTasks(
+        texts.size(), threads,
+        [&](size_t k, int t) {
+            const size_t line = k / pieceCount;
+            const size_t p = k % pieceCount;
+            TOptionBatchRows& rows = *writers[static_cast<size_t>(t)];
+            TTableText& names = evaluators[static_cast<size_t>(t)]->Text();
+            TBytes& out = texts[k].Text;
+            out = buffers.Take();
+            const qsizetype first = static_cast<qsizetype>(p) * PieceOptions;
+            const qsizetype last = std::min(options, first + PieceOptions);
+            out.Reserve(static_cast<size_t>(last - first) * (settings.Json ? 64 : 8));
+            const TColumnLine& header = lines[0];
+            const TSegment* segment = header.SegmentOf(first);
+            const TSegment* segments = header.Segments.data();
+            auto name = [&](qsizetype j) {
+                while (segment != nullptr && j >= segment->First + segment->Cells)
+                    segment =
+                        segment + 1 < segments + header.Segments.size() ? segment + 1 : nullptr;
+                return segment != nullptr ? segment->Names[static_cast<size_t>(j - segment->First)]
+                                          : std::string_view();
+            };
+            auto cell = [&](size_t o, qsizetype j) {
+                const std::uint32_t v = result(o, j);
+                return v & TSharedSets::Mark ? ownCell(t, v) : v;
+            };
+            if (settings.Json) {
+                std::vector<std::uint32_t> values(outputs);
+                for (qsizetype j = first; j < last; ++j) {
+                    for (size_t o = 0; o < outputs; ++o)
+                        values[o] = cell(o, j);
+                    rows.Row(out, name(j), names, values.data());
+                }
+            } else if (line == 0) {
+                for (qsizetype j = first; j < last; ++j) {
+                    out.Put(settings.Csv ? ',' : '\t');
+                    rows.NameCell(out, name(j), names);
+                }
+            } else {
+                for (qsizetype j = first; j < last; ++j)
+                    rows.Cell(out, line - 1, cell(line - 1, j));
+            }
+            texts[k].Done = true;
+        },
+        [&](size_t k) {
+            if (k % pieceCount == 0 || settings.Progress == nullptr)
+                return;
+            done = std::min(options, done + PieceOptions);
+        },
+        [&] {
+            for (; written < texts.size() && texts[written].Done; ++written) {
+                const size_t line = written / pieceCount;
+                if (written % pieceCount == 0 && written > 0) {
+                    lineEnd(line - 1);
+                    lineStart(line);
+                }
+                if (settings.Json)
+                    output.GiveRows(texts[written].Text.View());
+                else
+                    output.Give(texts[written].Text.View());
+                buffers.Give(std::move(texts[written].Text));
+            }
+        });
+    if (pieceCount == 0)
+        for (size_t line = 1; line < lineCount; ++line) {
+            lineEnd(line - 1);
+            lineStart(line);
         }
-        TBytes lineEnd;
-        ownRows->LineEnd(lineEnd);
-        output.Give(lineEnd.View());
-    }
+    lineEnd(lineCount - 1);
+    if (settings.Json)
+        output.Give("]}\n");
+    if (settings.Progress)
+        settings.Progress(options, options);
     return true;
 }
 

@@ -34,8 +34,9 @@ public:
 
     /// Attributes of the model, the length of a row.
     size_t Places() const { return FAll.size(); }
-    /// The copy's attributes written out, in order.
+    /// The copy's attributes written out, in order, and their places.
     const std::vector<TLumoAttribute*>& Outputs() const { return FOutputs; }
+    int OutputPlace(size_t AOutput) const { return FOutputPlaces[AOutput]; }
     TTableText& Text() { return FText; }
 
     /// The place column AColumn writes its values to, or -1. Of several columns of one

@@ -109,8 +109,28 @@ public:
 
     /// One value of output attribute AColumn as a cell of a table line, its separator first.
     void Cell(TBytes& AOut, size_t AColumn, std::uint32_t ACell) {
-        AOut.Put(FSettings.Csv ? ',' : '\t');
-        AOut.Put(Text(AColumn, ACell));
+        TTexts& texts = FTexts[AColumn];
+        if (ACell < texts.Cells.size()) {
+            const TSpan span = texts.Cells[ACell];
+            if (span.Size <= 16) {
+                AOut.PutShort(texts.Arena.data() + span.From, span.Size);
+                return;
+            }
+            if (span.Size != TSpan::Unknown) {
+                AOut.Put(std::string_view(texts.Arena).substr(span.From, span.Size));
+                return;
+            }
+        }
+        std::string cell(1, FSettings.Csv ? ',' : '\t');
+        cell += Text(AColumn, ACell);
+        if (ACell < texts.Cells.size()) {
+            // Kept with room after it, so that it can be copied as one block.
+            texts.Cells[ACell] = {static_cast<std::uint32_t>(texts.Arena.size()),
+                                  static_cast<std::uint32_t>(cell.size())};
+            texts.Arena += cell;
+            texts.Arena.append(16, '\0');
+        }
+        AOut.Put(cell);
     }
 
     /// A name as a cell of a table line: from the table's bytes, or a text of the model.
@@ -204,11 +224,19 @@ private:
         return *slot;
     }
 
+    struct TSpan {
+        static constexpr std::uint32_t Unknown = 0xFFFFFFFFu;
+        std::uint32_t From = 0;
+        std::uint32_t Size = Unknown;
+    };
     struct TTexts {
         // Single values (cells below 0x100) by cell, the rest by cell in a map.
         std::vector<std::string> Direct = std::vector<std::string>(0x100);
         std::vector<bool> Known = std::vector<bool>(0x100, false);
         std::unordered_map<std::uint32_t, std::string> Other;
+        // Single values as cells of a table line, their separator first, in Arena.
+        std::vector<TSpan> Cells = std::vector<TSpan>(0x100);
+        std::string Arena;
     };
 
     const std::vector<TLumoAttribute*>& FOutputs;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -84,6 +85,8 @@ inline qsizetype NextLineStart(const char* AData, qsizetype APos, qsizetype AEnd
 class TCellCursor {
 public:
     TCellCursor(std::string_view ALine, bool ACsv) : FLine(ALine), FCsv(ACsv) {}
+    /// Where the next cell starts in the line.
+    size_t Pos() const { return FPos; }
     bool Next(std::string_view& ACell, std::string& AScratch) {
         const size_t n = FLine.size();
         if (FPos >= n)
@@ -138,6 +141,42 @@ public:
 private:
     std::string_view FLine;
     bool FCsv;
+    size_t FPos = 0;
+};
+
+/// The cells of a stretch of a tab-separated line, found eight bytes at a time (a trailing
+/// empty cell not read, as TCellCursor reads it).
+class TTabCells {
+public:
+    explicit TTabCells(std::string_view AText) : FText(AText) {}
+    bool Next(std::string_view& ACell) {
+        const size_t n = FText.size();
+        if (FPos >= n)
+            return false;
+        const char* data = FText.data();
+        size_t i = FPos;
+        constexpr std::uint64_t Tabs = 0x0909090909090909ULL;
+        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            const std::uint64_t x = word ^ Tabs; // a tab becomes a zero byte
+            const std::uint64_t zero = (x - Ones) & ~x & Highs;
+            if (zero != 0) {
+                i += static_cast<size_t>(__builtin_ctzll(zero) >> 3);
+                break;
+            }
+        }
+        while (i < n && data[i] != '\t')
+            ++i;
+        ACell = FText.substr(FPos, i - FPos);
+        FPos = i + 1;
+        return true;
+    }
+
+private:
+    std::string_view FText;
     size_t FPos = 0;
 };
 
@@ -353,6 +392,12 @@ public:
     TBytes(TBytes&& AOther) noexcept
         : FData(std::exchange(AOther.FData, nullptr)), FSize(std::exchange(AOther.FSize, 0)),
           FCapacity(std::exchange(AOther.FCapacity, 0)) {}
+    TBytes& operator=(TBytes&& AOther) noexcept {
+        std::swap(FData, AOther.FData);
+        std::swap(FSize, AOther.FSize);
+        std::swap(FCapacity, AOther.FCapacity);
+        return *this;
+    }
     ~TBytes() { std::free(FData); }
     void Reserve(size_t ASize) {
         if (ASize > FCapacity)
@@ -374,7 +419,17 @@ public:
             std::memcpy(out, AText.data(), AText.size());
         FSize += AText.size();
     }
+    /// Puts a text of at most 16 bytes that can be read 16 bytes from its start: copied as one
+    /// block, whatever its length.
+    void PutShort(const char* AText, size_t ASize) {
+        if (FSize + 16 > FCapacity)
+            Grow(16);
+        std::memcpy(FData + FSize, AText, 16);
+        FSize += ASize;
+    }
     std::string_view View() const { return {FData, FSize}; }
+    /// Empties the bytes, keeping their room.
+    void Clear() { FSize = 0; }
     void Free() {
         std::free(FData);
         FData = nullptr;
@@ -394,6 +449,29 @@ private:
     char* FData = nullptr;
     size_t FSize = 0;
     size_t FCapacity = 0;
+};
+
+/// Byte buffers used again once their bytes are written: the pages of a buffer are cleared by
+/// the system only the first time they are used.
+class TBytesPool {
+public:
+    TBytes Take() {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        if (FFree.empty())
+            return TBytes();
+        TBytes bytes = std::move(FFree.back());
+        FFree.pop_back();
+        return bytes;
+    }
+    void Give(TBytes&& ABytes) {
+        ABytes.Clear();
+        const std::lock_guard<std::mutex> lock(FMutex);
+        FFree.push_back(std::move(ABytes));
+    }
+
+private:
+    std::mutex FMutex;
+    std::vector<TBytes> FFree;
 };
 
 /// A text as nlohmann::json writes a string: in double quotes, with the quote, the backslash and

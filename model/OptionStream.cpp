@@ -231,9 +231,15 @@ private:
         const qsizetype n = FBytes.size();
         if (FFrom >= n)
             return false;
-        qsizetype i = FFrom;
-        while (i < n && FData[i] != '\n' && FData[i] != '\r')
-            ++i;
+        // The first LF, or a CR before it (the LF found is kept: lines ended by CR alone must
+        // not make every line search the rest of the table).
+        if (FNextLf < FFrom) {
+            const void* lf = std::memchr(FData + FFrom, '\n', static_cast<size_t>(n - FFrom));
+            FNextLf = lf != nullptr ? static_cast<const char*>(lf) - FData : n;
+        }
+        qsizetype i = FNextLf;
+        if (const void* cr = std::memchr(FData + FFrom, '\r', static_cast<size_t>(i - FFrom)))
+            i = static_cast<const char*>(cr) - FData;
         FStarts.push_back(FFrom);
         FEnds.push_back(i);
         if (i < n && FData[i] == '\r' && i + 1 < n && FData[i + 1] == '\n')
@@ -259,6 +265,7 @@ private:
     const QByteArray& FBytes;
     const char* FData;
     mutable qsizetype FFrom = 0;
+    mutable qsizetype FNextLf = -1;
     mutable int FUtf8 = -1;
     mutable std::vector<qsizetype> FStarts;
     mutable std::vector<qsizetype> FEnds;
