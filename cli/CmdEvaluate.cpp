@@ -38,6 +38,16 @@ public:
                                  .arg(fileName, FFile->errorString()));
     }
     bool ToFile() const { return FFile != nullptr; }
+    /// Drops what was written to the file and starts it again.
+    void Restart() {
+        if (!FFile)
+            return;
+        const QString fileName = FFile->fileName();
+        FFile = std::make_unique<QSaveFile>(fileName); // the old one is discarded
+        if (!FFile->open(QIODevice::WriteOnly))
+            throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
+                                 .arg(fileName, FFile->errorString()));
+    }
     void Write(const QByteArray& bytes) {
         if (bytes.isEmpty())
             return;
@@ -161,7 +171,9 @@ void RunEvaluate(const EvaluateArgs& a) {
                    batch.LineEnd = output.ToFile() ? QStringLiteral("\r\n") : QStringLiteral("\n");
                    batch.Progress = [&progress](qint64 done, qint64) { progress.Step(done); };
                    // A file takes the output as it comes (it replaces the old one only when
-                   // complete); standard output gets it whole at the end.
+                   // complete); standard output gets it whole at the end. Either can drop what
+                   // it got when the table turns out to be one for the general reader.
+                   batch.Rewindable = true;
                    QByteArray whole;
                    const bool done = EvaluateOptionBatch(
                        model, table, batch, [&output, &whole](const QByteArray& bytes) {
@@ -170,7 +182,10 @@ void RunEvaluate(const EvaluateArgs& a) {
                            else
                                whole += bytes;
                        });
-                   output.Write(whole);
+                   if (done)
+                       output.Write(whole);
+                   else
+                       output.Restart();
                    return done;
                }()) {
         output.Commit();

@@ -150,6 +150,7 @@ public:
     }
 
     const QByteArray& Table() const { return FTable; }
+    bool Bom() const { return FBom; }
     const char* Data() const { return FData; }
     qsizetype Size() const { return FSize; }
     qsizetype Start() const { return FStart; }
@@ -317,6 +318,7 @@ struct TPiece {
     qsizetype Rows = 0;
     bool Failed = false;     // a cell gives no value: the import's error is to be told
     qsizetype FailedRow = 0; // the row of that cell within the piece
+    bool Ascii = true;
     std::atomic<bool> Done{false};
 };
 
@@ -432,10 +434,15 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
     }
     const int threads = ABatch.Threads(pieces.size());
 
-    // One pass over the table before anything is written: whether it is all ASCII and, unless
-    // every option is a new one, the options' names. Options that name one another or the
-    // model's own options (letter case aside) write into them: only the general reader does that.
-    const bool hashNames = !settings.SaveAll;
+    // Whether the table is all ASCII and, unless every option is a new one, the options' names
+    // must be known before anything is written that cannot be taken back. Options that name one
+    // another or the model's own options (letter case aside) write into them: only the general
+    // reader does that. A sink that can take back what it was given gets the output as it is
+    // made, the names looked at on the way, and the table is taken to be UTF-8 unless its
+    // header says otherwise.
+    const bool ahead =
+        !settings.Rewindable || !IsAscii(data + ABatch.Start(), body - ABatch.Start());
+    const bool hashNames = !settings.SaveAll && ahead;
     std::vector<TNames> names(hashNames ? pieces.size() : 0);
     std::vector<char> ascii(pieces.size(), 1);
     std::vector<char> otherNames(pieces.size(), 0); // names outside ASCII, read as UTF-8
@@ -455,11 +462,12 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
         std::deque<TTableText> decoders; // one per thread: a decoder is not made in a moment
         for (int t = 0; t < threads; ++t)
             decoders.emplace_back(true);
-        RunTasks(pieces.size(), threads, [&](size_t i, int t) {
-            ascii[i] = IsAscii(data + pieces[i].From, pieces[i].To - pieces[i].From) ? 1 : 0;
-            if (hashNames)
-                hash(i, decoders[static_cast<size_t>(t)]);
-        });
+        if (ahead)
+            RunTasks(pieces.size(), threads, [&](size_t i, int t) {
+                ascii[i] = IsAscii(data + pieces[i].From, pieces[i].To - pieces[i].From) ? 1 : 0;
+                if (hashNames)
+                    hash(i, decoders[static_cast<size_t>(t)]);
+            });
     }
     ABatch.DecideEncoding(IsAscii(data + ABatch.Start(), body - ABatch.Start()) &&
                           std::find(ascii.begin(), ascii.end(), 0) == ascii.end());
@@ -526,7 +534,10 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
         pieces.size(), threads,
         [&](size_t i, int t) {
             pieces[i].Out = buffers.Take();
-            workers[static_cast<size_t>(t)]->Run(data, size, pieces[i], false);
+            workers[static_cast<size_t>(t)]->Run(data, size, pieces[i],
+                                                 !ahead && !settings.SaveAll);
+            if (!ahead)
+                pieces[i].Ascii = IsAscii(data + pieces[i].From, pieces[i].To - pieces[i].From);
             pieces[i].Done = true;
         },
         [&](size_t i) {
@@ -548,7 +559,34 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
             }
         });
     workers.clear();
+    if (!ahead) {
+        // What was taken for granted: a table in UTF-8, and no repeated names.
+        bool all = true;
+        for (const TPiece& piece : pieces)
+            all = all && piece.Ascii;
+        if (!all && !ABatch.Bom() &&
+            !IsValidUtf8(QByteArray::fromRawData(data + ABatch.Start(), size - ABatch.Start())))
+            return false;
+        if (!settings.SaveAll) {
+            TNames own;
+            std::vector<std::uint64_t> ownHashes;
+            ABatch.OwnNames(ownHashes);
+            own.Group(ownHashes);
+            std::vector<TNames> parts(pieces.size());
+            std::vector<const TNames*> all2{&own};
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                parts[i].Group(pieces[i].Names);
+                all2.push_back(&parts[i]);
+            }
+            if (AnyRepeated(all2, threads))
+                return false;
+        }
+    }
     if (failed < pieces.size()) {
+        // A table taken for UTF-8 must be one before a cell it could not read is reported.
+        if (!ahead && !ABatch.Bom() && !IsAscii(data + ABatch.Start(), size - ABatch.Start()) &&
+            !IsValidUtf8(QByteArray::fromRawData(data + ABatch.Start(), size - ABatch.Start())))
+            return false;
         // The line of the cell: the rows before it, counted.
         qsizetype line = 1 + pieces[failed].FailedRow;
         for (size_t i = 0; i < failed; ++i) {
@@ -558,7 +596,9 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
                 rows.Next(nullptr, 0, scratch);
         }
         ReadTableRow(ABatch.Model(), ABatch.Table(), settings.Csv, static_cast<int>(line));
-        throw ELumoError(QStringLiteral("Error reading options around line %1").arg(line + 1));
+        // The import reads the cell after all (a table taken for UTF-8 that is not): the
+        // general reader takes the table.
+        return false;
     }
     if (settings.Json)
         output.Give("]}\n");

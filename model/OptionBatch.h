@@ -25,6 +25,10 @@ struct TOptionBatchSettings {
     QString LineEnd = QStringLiteral("\n");
     /// Threads that evaluate; 0 for one per processor.
     int Threads = 0;
+    /// The sink can take back what it was given (a file not yet in place, a buffer): the
+    /// evaluation then writes as it goes before it knows that the table suits it, and a caller
+    /// that gets false discards what it was given.
+    bool Rewindable = false;
     /// Called now and then with the options done and the options in the table.
     std::function<void(qint64, qint64)> Progress;
 };
@@ -33,10 +37,12 @@ struct TOptionBatchSettings {
 /// settings say) for AModel, exactly as EvaluateOptionStream followed by the option export (or
 /// the JSON form) would, and hands the output to ASink in order.
 ///
-/// Returns false, having given nothing to ASink, when the table needs what only the general
-/// reader does: options in columns, options of the table that name one of the model's options or
-/// each other (letter case aside) unless ASettings.SaveAll, or a cell that gives no value (the
-/// general reader then reports it). The model's own options are evaluated either way.
+/// Returns false when the table needs what only the general reader does: options of the table
+/// that name one of the model's options or each other (letter case aside) unless
+/// ASettings.SaveAll, or, with options in columns, a cell that gives no value (the general
+/// reader then reports it). ASink has then been given nothing, or with ASettings.Rewindable
+/// something to discard. With options in rows a cell that gives no value raises the import's
+/// own error. The model's own options are evaluated either way.
 bool EvaluateOptionBatch(TLumoModel& AModel, const QByteArray& ATable,
                          const TOptionBatchSettings& ASettings, const TByteSink& ASink);
 

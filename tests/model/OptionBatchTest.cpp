@@ -117,16 +117,23 @@ bool Reference(const TCase& ACase, const QByteArray& ATable, QByteArray& AOut) {
     return true;
 }
 
-bool Batch(const TCase& ACase, const QByteArray& ATable, QByteArray& AOut) {
+// With a sink that can take back what it was given, what it got is dropped on false.
+bool Batch(const TCase& ACase, const QByteArray& ATable, QByteArray& AOut,
+           bool ARewindable = false) {
     auto m = Load(ACase);
     TOptionBatchSettings settings;
+    settings.Rewindable = ARewindable;
     settings.Csv = ACase.Csv;
     settings.SaveAll = ACase.SaveAll;
     settings.Json = ACase.Json;
     settings.Encoding = ACase.Encoding;
     settings.LineEnd = QString::fromLatin1(ACase.LineEnd);
     settings.Threads = ACase.Threads;
-    return EvaluateOptionBatch(*m, ATable, settings, [&AOut](const QByteArray& b) { AOut += b; });
+    const bool done =
+        EvaluateOptionBatch(*m, ATable, settings, [&AOut](const QByteArray& b) { AOut += b; });
+    if (!done && ARewindable)
+        AOut.clear();
+    return done;
 }
 
 // The cells a table can hold, in the value form of the case.
@@ -261,7 +268,7 @@ TEST(OptionBatch, WritesWhatTheGeneralReaderAndTheExportWrite) {
                             ++cases;
                             QByteArray want, got;
                             const bool referenceDone = Reference(c, table, want);
-                            const bool batchDone = Batch(c, table, got);
+                            const bool batchDone = Batch(c, table, got, seed % 2 == 0);
                             SCOPED_TRACE(testing::Message()
                                          << "kind " << kind << " transposed " << transposed
                                          << " csv " << csv << " json " << json << " type " << type
@@ -317,8 +324,19 @@ TEST(OptionBatch, LeavesToTheGeneralReaderWhatOnlyItDoes) {
         }
         got.clear();
         // Two options of one name (letter case aside): the second writes into the first.
-        EXPECT_FALSE(Batch(c, RandomTable(c, 30, 5, true, false, "utf8"), got));
-        EXPECT_TRUE(got.isEmpty());
+        for (const bool rewindable : {false, true}) {
+            EXPECT_FALSE(Batch(c, RandomTable(c, 3000, 5, true, false, "utf8"), got, rewindable));
+            EXPECT_TRUE(got.isEmpty());
+        }
+        // A table in the 8-bit code page taken for UTF-8 on the way.
+        {
+            const QByteArray eightBit = RandomTable(c, 3000, 7, false, false, "8bit");
+            ASSERT_TRUE(Reference(c, eightBit, want));
+            const bool done = Batch(c, eightBit, got, true);
+            EXPECT_TRUE(!done || got == want);
+            got.clear();
+            want.clear();
+        }
         // With every option a new one, names may repeat.
         c.SaveAll = true;
         const QByteArray table = RandomTable(c, 30, 5, true, false, "utf8");
