@@ -2,6 +2,10 @@
 
 #include "base/Errors.h"
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace lumo {
 
 TSafeFileWriter::TSafeFileWriter(const QString& AFileName) : FFile(AFileName) {
@@ -18,6 +22,18 @@ void TSafeFileWriter::Fail() {
 void TSafeFileWriter::Write(QByteArrayView ABytes) {
     if (FFile.write(ABytes.data(), ABytes.size()) != ABytes.size())
         Fail();
+    StartWriteback();
+}
+
+void TSafeFileWriter::StartWriteback() {
+#ifdef Q_OS_LINUX
+    // Every few megabytes the bytes written so far are sent on to the disk, without waiting.
+    const qint64 written = FFile.pos();
+    if (written - FSent < (qint64(8) << 20) || !FFile.flush())
+        return;
+    sync_file_range(FFile.handle(), FSent, written - FSent, SYNC_FILE_RANGE_WRITE);
+    FSent = written;
+#endif
 }
 
 void TSafeFileWriter::Commit() {

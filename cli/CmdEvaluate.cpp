@@ -20,6 +20,9 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace lumo::cli {
 
@@ -44,6 +47,7 @@ public:
             return;
         const QString fileName = FFile->fileName();
         FFile = std::make_unique<QSaveFile>(fileName); // the old one is discarded
+        FSent = 0;
         if (!FFile->open(QIODevice::WriteOnly))
             throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
                                  .arg(fileName, FFile->errorString()));
@@ -54,6 +58,7 @@ public:
         if (FFile) {
             if (FFile->write(bytes) != bytes.size())
                 Fail();
+            StartWriteback();
         } else if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
                    static_cast<size_t>(bytes.size())) {
             throw EFileError(QStringLiteral("Cannot write to standard output"));
@@ -69,11 +74,24 @@ public:
     }
 
 private:
+    // Sends what was written to the disk in the background, so that the commit's wait for the
+    // disk finds little left to do.
+    void StartWriteback() {
+#ifdef Q_OS_LINUX
+        const qint64 written = FFile->pos();
+        if (written - FSent < (qint64(8) << 20) || !FFile->flush())
+            return;
+        sync_file_range(FFile->handle(), FSent, written - FSent, SYNC_FILE_RANGE_WRITE);
+        FSent = written;
+#endif
+    }
+
     [[noreturn]] void Fail() {
         throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
                              .arg(FFile->fileName(), FFile->errorString()));
     }
     std::unique_ptr<QSaveFile> FFile;
+    qint64 FSent = 0; // bytes sent to the disk
 };
 
 struct EvaluateArgs {
