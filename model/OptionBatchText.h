@@ -101,8 +101,11 @@ public:
         // Without quotes a cell is the bytes it stands on; so is the inside of a cell in quotes
         // that holds none and ends at its closing quote.
         if (FLine[FPos] == '"') {
-            const size_t close = FLine.find('"', FPos + 1);
-            if (close != std::string_view::npos && (close + 1 == n || FLine[close + 1] == ',')) {
+            // Cells are short: looked through byte by byte, without a call.
+            size_t close = FPos + 1;
+            while (close < n && FLine[close] != '"')
+                ++close;
+            if (close < n && (close + 1 == n || FLine[close + 1] == ',')) {
                 ACell = FLine.substr(FPos + 1, close - FPos - 1);
                 FPos = close + 2;
                 return !(close + 1 >= n && ACell.empty());
@@ -271,11 +274,15 @@ public:
 
 private:
     std::string_view Line() {
-        const char* p = FData + FPos;
+        const char* start = FData + FPos;
         const char* end = FData + FEnd;
-        const char* start = p;
-        while (p < end && *p != '\n' && *p != '\r')
-            ++p;
+        // The first LF, or a CR before it (the LF found is kept for the lines up to it).
+        if (FNextLf < start) {
+            const void* lf = std::memchr(start, '\n', static_cast<size_t>(end - start));
+            FNextLf = lf != nullptr ? static_cast<const char*>(lf) : end;
+        }
+        const void* cr = std::memchr(start, '\r', static_cast<size_t>(FNextLf - start));
+        const char* p = cr != nullptr ? static_cast<const char*>(cr) : FNextLf;
         const std::string_view line(start, static_cast<size_t>(p - start));
         if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
             ++p;
@@ -288,6 +295,7 @@ private:
     qsizetype FPos;
     qsizetype FEnd;
     bool FCsv;
+    const char* FNextLf = nullptr;
     std::vector<std::string> FHeld; // cells of the last row that needed unquoting
 };
 
