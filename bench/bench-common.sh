@@ -39,38 +39,51 @@ bench_car_data() {
 }
 
 RESULTS=()
+# Runs per command: the fastest counts (the machine is shared; the others only waited longer).
+BENCH_REPEAT=${BENCH_REPEAT:-3}
 
-# bench_run LABEL COMMAND...: runs the command under /usr/bin/time -v, standard output to
-# $WORK/LABEL.out; records wall time, processor time and peak memory. A failing command stops the
-# script with its message.
+# bench_run LABEL COMMAND...: runs the command BENCH_REPEAT times under /usr/bin/time -v,
+# standard output to $WORK/LABEL.out; records the fastest run's wall time (to the millisecond),
+# its processor time and the highest peak memory. A failing command stops the script with its
+# message.
 bench_run() {
     local label=$1
     shift
     local log="$WORK/$label.time"
-    if ! /usr/bin/time -v -o "$log" "$@" >"$WORK/$label.out" 2>"$WORK/$label.err"; then
-        echo "$0: $label failed: $*" >&2
-        cat "$WORK/$label.err" >&2
-        exit 1
-    fi
-    local wall cpu rss
-    wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {
-            n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$log")
-    cpu=$(awk -F': ' '/User time/ {u = $2} /System time/ {s = $2} END {printf "%.2f", u + s}' "$log")
-    rss=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$log")
-    eval "WALL_$label=$wall CPU_$label=$cpu RSS_$label=$rss"
-    RESULTS+=("$(printf '%-22s %9.2f s %9.2f s %8d MB   %s' "$label" "$wall" "$cpu" "$rss" "$*")")
+    local best="" cpu="" rss=0 i
+    for ((i = 0; i < BENCH_REPEAT; i++)); do
+        local start end wall
+        start=$(date +%s%N)
+        if ! /usr/bin/time -v -o "$log" "$@" >"$WORK/$label.out" 2>"$WORK/$label.err"; then
+            echo "$0: $label failed: $*" >&2
+            cat "$WORK/$label.err" >&2
+            exit 1
+        fi
+        end=$(date +%s%N)
+        wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", (e - s) / 1e9 }')
+        local run_cpu run_rss
+        run_cpu=$(awk -F': ' '/User time/ {u = $2} /System time/ {s = $2} END {printf "%.2f", u + s}' "$log")
+        run_rss=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$log")
+        if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+            best=$wall
+            cpu=$run_cpu
+        fi
+        [ "$run_rss" -gt "$rss" ] && rss=$run_rss
+    done
+    eval "WALL_$label=$best CPU_$label=$cpu RSS_$label=$rss"
+    RESULTS+=("$(printf '%-22s %9.3f s %9.2f s %8d MB   %s' "$label" "$best" "$cpu" "$rss" "$*")")
 }
 
 bench_report() {
-    printf '%-22s %11s %11s %11s   %s\n' "run" "wall" "cpu" "peak" "command"
+    printf '%-22s %11s %11s %11s   %s\n' "run" "wall" "cpu" "peak" "command (best of $BENCH_REPEAT)"
     local line
     for line in "${RESULTS[@]}"; do
         printf '%s\n' "$line"
     done
 }
 
-# bench_ratio A B: A's wall time divided by B's (how many times faster B is), and the same for
-# processor time.
+# bench_ratio A B: A's wall time divided by B's (how many times faster B is than A), and the
+# same for processor time.
 bench_ratio() {
     local a=$1 b=$2
     local wa wb ca cb

@@ -77,7 +77,9 @@ fi
 
 echo "Evaluating $options options of the car table (classes identical):"
 bench_report
-bench_ratio sqlite lumo
-for v in lumo_csv lumo_cols lumo_json ${ref:+reference}; do
-    bench_ratio "$v" lumo
+for v in lumo lumo_csv lumo_cols lumo_json; do
+    bench_ratio sqlite "$v"
 done
+if [ -n "$ref" ]; then
+    bench_ratio reference lumo
+fi
