@@ -1,5 +1,6 @@
 // A million options of the public car table: evaluation of an option table (tab-separated,
-// comma-separated, options in columns) beside sqlite3 doing the same as an indexed join, and
+// comma-separated, options in columns; in batch and through the general reader) beside sqlite3
+// doing the same as an indexed join, and
 // reading and writing the native file of the evaluated model beside xmllint --stream. The
 // references run as separate processes; their processor time is reported as child_cpu_s.
 // LUMO_BENCH_OPTIONS sets the number of options (default 1000000).
@@ -8,6 +9,7 @@
 #include "base/Encoding.h"
 #include "model/LumoMod.h"
 #include "model/LumoModelFile.h"
+#include "model/OptionBatch.h"
 #include "model/OptionStream.h"
 
 #include <benchmark/benchmark.h>
@@ -96,15 +98,49 @@ void RunReference(benchmark::State& state, const QByteArray& ACommand) {
     state.counters["child_cpu_s"] = (ChildCpuSeconds() - before) / state.iterations();
 }
 
-// lumo-cli evaluate car.lmo --options TABLE --values text [--csv] [--no-transpose] -o FILE.
+std::unique_ptr<TLumoModel> CarFor(bench::TCarTableForm AForm) {
+    auto m = Car();
+    m->Settings().SetOptDataType(odtText);
+    m->Settings().SetOptTranspose(AForm != bench::ctfCols);
+    return m;
+}
+
+// lumo-cli evaluate car.lmo --options TABLE --values text [--csv] [--no-transpose] -o FILE, as
+// lumo-cli does it: the batch evaluation, all processors.
 void BM_Evaluate(benchmark::State& state) {
+    const auto form = static_cast<bench::TCarTableForm>(state.range(0));
+    const QByteArray& table = Table(form);
+    for (auto _ : state) {
+        auto m = CarFor(form);
+        QFile out(PathOf("evaluated"));
+        if (!out.open(QIODevice::WriteOnly))
+            state.SkipWithError("cannot write the result");
+        TOptionBatchSettings s;
+        s.Csv = form == bench::ctfCsv;
+        s.Encoding = TTextEncoding::EightBit;
+        s.LineEnd = QStringLiteral("\r\n");
+        if (!EvaluateOptionBatch(*m, table, s, [&out](const QByteArray& b) { out.write(b); }))
+            state.SkipWithError("the batch evaluation did not take the table");
+    }
+    state.SetItemsProcessed(state.iterations() * Options());
+    state.SetBytesProcessed(state.iterations() * table.size());
+}
+BENCHMARK(BM_Evaluate)
+    ->Arg(bench::ctfRows)
+    ->Arg(bench::ctfCsv)
+    ->Arg(bench::ctfCols)
+    ->ArgName("form")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The same through the general reader and the option export, a part of options at a time.
+void BM_EvaluateGeneral(benchmark::State& state) {
     const auto form = static_cast<bench::TCarTableForm>(state.range(0));
     const bool csv = form == bench::ctfCsv;
     const QByteArray& table = Table(form);
     for (auto _ : state) {
-        auto m = Car();
-        m->Settings().SetOptDataType(odtText);
-        m->Settings().SetOptTranspose(form != bench::ctfCols);
+        auto m = CarFor(form);
         QFile out(PathOf("evaluated"));
         if (!out.open(QIODevice::WriteOnly))
             state.SkipWithError("cannot write the result");
@@ -119,7 +155,7 @@ void BM_Evaluate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Options());
     state.SetBytesProcessed(state.iterations() * table.size());
 }
-BENCHMARK(BM_Evaluate)
+BENCHMARK(BM_EvaluateGeneral)
     ->Arg(bench::ctfRows)
     ->Arg(bench::ctfCsv)
     ->Arg(bench::ctfCols)

@@ -825,51 +825,62 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
         }
         return it->second;
     };
-    RunTasks(pieceCount, threads, [&](size_t p, int t) {
-        TOptionBatchEvaluator& eval = *evaluators[static_cast<size_t>(t)];
-        const size_t places = eval.Places();
-        constexpr int Rows = TOptionBatchEvaluator::MaxRows;
-        std::vector<std::uint32_t> cells(static_cast<size_t>(Rows) * places);
-        std::vector<std::uint32_t> values(static_cast<size_t>(Rows) * outputs);
-        const qsizetype first = static_cast<qsizetype>(p) * PieceOptions;
-        const qsizetype last = std::min(options, first + PieceOptions);
-        for (qsizetype from = first; from < last; from += Rows) {
-            const int n = static_cast<int>(std::min<qsizetype>(Rows, last - from));
-            std::fill(cells.begin(), cells.begin() + static_cast<qsizetype>(n) * places, 0);
-            // A later line of the same attribute wins, as in the import.
-            for (size_t i = 1; i < lines.size(); ++i) {
-                const int target = eval.Target(i - 1);
-                if (target < 0)
-                    continue;
-                const TColumnLine& line = lines[i];
-                const TSegment* segment = line.SegmentOf(from);
-                const TSegment* segments = line.Segments.data();
-                for (int k = 0; k < n && segment != nullptr; ++k) {
-                    const qsizetype j = from + k;
-                    while (j >= segment->First + segment->Cells) {
-                        if (++segment == segments + line.Segments.size())
+    qsizetype done = 0;
+    RunTasks(
+        pieceCount, threads,
+        [&](size_t p, int t) {
+            TOptionBatchEvaluator& eval = *evaluators[static_cast<size_t>(t)];
+            const size_t places = eval.Places();
+            constexpr int Rows = TOptionBatchEvaluator::MaxRows;
+            std::vector<std::uint32_t> cells(static_cast<size_t>(Rows) * places);
+            std::vector<std::uint32_t> values(static_cast<size_t>(Rows) * outputs);
+            const qsizetype first = static_cast<qsizetype>(p) * PieceOptions;
+            const qsizetype last = std::min(options, first + PieceOptions);
+            for (qsizetype from = first; from < last; from += Rows) {
+                const int n = static_cast<int>(std::min<qsizetype>(Rows, last - from));
+                std::fill(cells.begin(), cells.begin() + static_cast<qsizetype>(n) * places, 0);
+                // A later line of the same attribute wins, as in the import.
+                for (size_t i = 1; i < lines.size(); ++i) {
+                    const int target = eval.Target(i - 1);
+                    if (target < 0)
+                        continue;
+                    const TColumnLine& line = lines[i];
+                    const TSegment* segment = line.SegmentOf(from);
+                    const TSegment* segments = line.Segments.data();
+                    for (int k = 0; k < n && segment != nullptr; ++k) {
+                        const qsizetype j = from + k;
+                        while (j >= segment->First + segment->Cells) {
+                            if (++segment == segments + line.Segments.size())
+                                break;
+                        }
+                        if (segment == segments + line.Segments.size())
                             break;
+                        std::uint32_t value =
+                            segment->Values[static_cast<size_t>(j - segment->First)];
+                        if (value & TSharedSets::Mark)
+                            value = ownCell(t, value);
+                        cells[static_cast<size_t>(k) * places + static_cast<size_t>(target)] =
+                            value;
                     }
-                    if (segment == segments + line.Segments.size())
-                        break;
-                    std::uint32_t value = segment->Values[static_cast<size_t>(j - segment->First)];
-                    if (value & TSharedSets::Mark)
-                        value = ownCell(t, value);
-                    cells[static_cast<size_t>(k) * places + static_cast<size_t>(target)] = value;
                 }
+                eval.Evaluate(cells.data(), n, values.data(), nullptr);
+                for (int k = 0; k < n; ++k)
+                    for (size_t o = 0; o < outputs; ++o) {
+                        std::uint32_t v = values[static_cast<size_t>(k) * outputs + o];
+                        if (v >= 0x10000) {
+                            const int place = eval.OutputPlace(o);
+                            v = sets.Token(place, eval.ValueText(place, v));
+                        }
+                        result(o, from + k) = v;
+                    }
             }
-            eval.Evaluate(cells.data(), n, values.data(), nullptr);
-            for (int k = 0; k < n; ++k)
-                for (size_t o = 0; o < outputs; ++o) {
-                    std::uint32_t v = values[static_cast<size_t>(k) * outputs + o];
-                    if (v >= 0x10000) {
-                        const int place = eval.OutputPlace(o);
-                        v = sets.Token(place, eval.ValueText(place, v));
-                    }
-                    result(o, from + k) = v;
-                }
-        }
-    });
+        },
+        [&](size_t p) {
+            done += std::min(options, static_cast<qsizetype>(p + 1) * PieceOptions) -
+                    static_cast<qsizetype>(p) * PieceOptions;
+            if (settings.Progress)
+                settings.Progress(done, options);
+        });
 
     // The output, written in order as it is made on the threads: the options' part of each line
     // (the header line first, then one line per output attribute), piece by piece, or the
@@ -924,7 +935,6 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     };
     size_t written = 0;
     lineStart(0);
-    qsizetype done = 0;
     RunTasks(
         texts.size(), threads,
         [&](size_t k, int t) {
@@ -969,11 +979,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             }
             texts[k].Done = true;
         },
-        [&](size_t k) {
-            if (k % pieceCount == 0 || settings.Progress == nullptr)
-                return;
-            done = std::min(options, done + PieceOptions);
-        },
+        {},
         [&] {
             for (; written < texts.size() && texts[written].Done; ++written) {
                 const size_t line = written / pieceCount;
@@ -996,8 +1002,6 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     lineEnd(lineCount - 1);
     if (settings.Json)
         output.Give("]}\n");
-    if (settings.Progress)
-        settings.Progress(options, options);
     return true;
 }
 
