@@ -3,6 +3,5 @@
 namespace lumo {
 
 QString XmlHeader = XmlHeaderUtf8;
-bool XmlUtf8 = true;
 
 } // namespace lumo

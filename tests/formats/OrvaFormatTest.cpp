@@ -1,4 +1,4 @@
-// The sibling tool's XML format: reading, its errors, the restored XML state, and round trips.
+// The sibling tool's XML format: reading, its errors, the untouched XML state, and round trips.
 
 #include "formats/OrvaFormat.h"
 #include "FormatsTestModel.h"
@@ -22,10 +22,15 @@ protected:
         return file;
     }
     QString File() const { return FDir.filePath(QStringLiteral("out.xml")); }
-    void ExpectXmlStateRestored() {
-        EXPECT_EQ(XmlHeader, XmlHeaderUtf8);
-        EXPECT_TRUE(XmlUtf8);
+    // The desktop window still keeps its chosen header in XmlHeader: reading or writing the
+    // sibling tool's files must leave it alone.
+    void SetUp() override {
+        FSaved = XmlHeader;
+        XmlHeader = XmlHeaderPlain;
     }
+    void TearDown() override { XmlHeader = FSaved; }
+    void ExpectXmlStateRestored() { EXPECT_EQ(XmlHeader, XmlHeaderPlain); }
+    QString FSaved;
     QTemporaryDir FDir;
 };
 
