@@ -408,6 +408,15 @@ int TLumoAttribute::FunctionSize() const {
     return static_cast<int>(size);
 }
 
+TTableSize TLumoAttribute::TableSize() const {
+    const int n = FunctionSize();
+    if (n < 0)
+        return tsNone;
+    if (n <= SmallTableRules)
+        return tsSmall;
+    return n <= MaxTableRules ? tsLarge : tsTooLarge;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Option values
 
@@ -563,6 +572,57 @@ void TLumoAttribute::ReverseScaleValues() {
         std::sort(out.begin(), out.end());
         return out;
     });
+}
+
+void TLumoAttribute::RemoveScale() {
+    FScale.reset();
+    FFunction.reset();
+    FOptions.Clear();
+    // The parent's table reads this attribute's values: without a scale it cannot stay.
+    if (FParent != nullptr && !FParent->IsRoot()) {
+        FParent->FFunction.reset();
+        FParent->FOptions.Clear();
+    }
+}
+
+void TLumoAttribute::ChangeScale(const TLumoScale* AScale) {
+    if (AScale == FScale.get())
+        return;
+    if (AScale == nullptr) {
+        RemoveScale();
+        return;
+    }
+    std::unique_ptr<TLumoScale> copy = TLumoDiscreteScale::CopyOf(AScale);
+    // Tables made for a scale of another size or order cannot serve the new one.
+    if (!FScale || !FScale->Compatible(copy.get())) {
+        FFunction.reset();
+        if (FParent != nullptr && !FParent->IsRoot()) {
+            FParent->FFunction.reset();
+            FParent->FOptions.Clear();
+        }
+    }
+    // Values the new scale does not have are dropped; a value left without any is undefined.
+    const int count = copy->Count();
+    MapValues(FOptions, [count](const QString& s) {
+        QString out;
+        for (QChar ch : s)
+            if (CharValue(ch) < count)
+                out += ch;
+        return out;
+    });
+    FScale = std::move(copy);
+}
+
+void TLumoAttribute::ReverseScale() {
+    if (!FScale)
+        return;
+    FScale->Reverse();
+    // Everything that names a value of this scale by its index follows the new order.
+    if (FFunction)
+        FFunction->ReverseClass();
+    if (FParent != nullptr && FParent->FFunction)
+        FParent->FFunction->ReverseAttr(FParent->InpIndex(this));
+    ReverseScaleValues();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,12 @@ QString RootName();
 QString UndefinedScale();
 /// Unknown value name in a file: attribute name (or "NULL"), value name.
 QString UnknownAttributeValue();
+/// Name of a new attribute.
+QString NewAttributeName();
+/// The question before a large function table is made: number of rules, attribute name.
+QString LargeTableQuestion();
+/// The refusal of a function table that is too large: number of rules, attribute name.
+QString TooLargeTable();
 /// A function whose table would not fit in memory: attribute name, number of rules.
 QString FunctionTooLarge();
 
