@@ -6,7 +6,7 @@
 #include "cli/CliReportOutput.h"
 #include "cli/CliSupport.h"
 
-#include "engines/EngineRuns.h"
+#include "engines/GeneratorRun.h"
 #include "model/LumoModel.h"
 #include "reports/LumoRpt.h"
 #include "reports/Report.h"

@@ -1,13 +1,11 @@
 #pragma once
-// Whole runs of the engines over a model's stored option, as the command line (and the
-// generator dialog) use them: the option generator with its limit and progress, and the set and
-// distribution evaluation of one option, with their text and JSON forms.
+// A whole run of the option generator over a model's stored option, as the command line (and the
+// generator dialog) use it: the request with its limit and progress, the solutions, and their JSON
+// form.
 
-#include "engines/LumoEvaluator.h"
 #include "engines/LumoGenerator.h"
 
 #include <QByteArray>
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,36 +67,5 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
 /// every attribute of the network in sequence; a set of several values is an array of names,
 /// an empty one null.
 QByteArray GenerateResultToJson(const TGenerateResult& aResult);
-
-/// The result of evaluating one option with the set and distribution engine.
-struct TDistributionResult {
-    TEvaluationType Method = evalAsSet;
-    QString OptionName;
-    /// Every attribute below the root, in tree pre-order.
-    std::vector<const TLumoAttribute*> Attributes;
-    /// Set evaluation: the value set of each attribute.
-    std::vector<intarray> Sets;
-    /// Distribution evaluation: the degrees of each attribute's values (basic attributes as
-    /// the evaluation's normalisation sees them).
-    std::vector<floatarray> Degrees;
-};
-
-/// "set", "prob", "fuzzy" or "fuzzynorm"; raises ELumoEvaluatorError for another text.
-TEvaluationType EvaluationMethodOf(const QString& aText);
-QString EvaluationMethodName(TEvaluationType aType);
-
-/// Evaluates option aOption from its stored basic values: set evaluation for evalAsSet,
-/// otherwise distributions with the method's normalisation, norm and co-norm.
-TDistributionResult EvaluateOptionDistribution(TLumoModel& aModel, int aOption,
-                                               TEvaluationType aMethod);
-
-/// One line per attribute: its path, a tab and its result: value names joined by ";" for a
-/// set, "name:degree" for every value of positive degree joined by ";" for a distribution
-/// (degrees in the shortest form with "." as decimal point). Lines end with "\n".
-QString DistributionToText(const TDistributionResult& aResult);
-
-/// {"option": NAME, "method": METHOD, "attributes": [{"path": PATH, "values": [NAME, ...]}]}
-/// for sets, with "values": {NAME: DEGREE, ...} (every value of the scale) for distributions.
-QByteArray DistributionToJson(const TDistributionResult& aResult);
 
 } // namespace lumo

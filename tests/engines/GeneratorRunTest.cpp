@@ -1,5 +1,5 @@
-// Whole engine runs over a model's stored option and their text and JSON forms.
-#include "engines/EngineRuns.h"
+// Whole runs of the option generator over a model's stored option and their JSON form.
+#include "engines/GeneratorRun.h"
 #include "engines/EngineModels.h"
 
 #include <gtest/gtest.h>
@@ -7,31 +7,7 @@
 using namespace lumo;
 using namespace lumo::enginetest;
 
-namespace {
-
-// Car (3 values) = min(Price + Safety, 2) over Price (3 values) and Safety (3 values, "low",
-// "mid", "high"); option "A" has Price 0 and Safety {0, 1}.
-struct CarModel {
-    TLumoModel model;
-    TLumoAttribute *car, *price, *safety;
-    CarModel() {
-        car = Att(model.Root(), QStringLiteral("Car"), 3);
-        price = Att(car, QStringLiteral("Price"), 3);
-        safety = Att(car, QStringLiteral("Safety"), 3);
-        auto* s = safety->DiscreteScale();
-        s->SetNames(0, QStringLiteral("low"));
-        s->SetNames(1, QStringLiteral("mid"));
-        s->SetNames(2, QStringLiteral("high"));
-        Funct(car, SumRule(3));
-        model.AddOption(QStringLiteral("A"));
-        SetOpt(price, 0, {0});
-        SetOpt(safety, 0, {1});
-    }
-};
-
-} // namespace
-
-TEST(EngineRuns, GenerateImprovesAndWritesJson) {
+TEST(GeneratorRun, GenerateImprovesAndWritesJson) {
     CarModel m;
     TGenerateRequest request;
     request.Goal = m.car;
@@ -58,7 +34,7 @@ TEST(EngineRuns, GenerateImprovesAndWritesJson) {
                                                                "}\n");
 }
 
-TEST(EngineRuns, GenerateHonoursTheLimitConstantsAndTheOneChangeSearch) {
+TEST(GeneratorRun, GenerateHonoursTheLimitConstantsAndTheOneChangeSearch) {
     CarModel m;
     TGenerateRequest request;
     request.Goal = m.car;
@@ -80,21 +56,4 @@ TEST(EngineRuns, GenerateHonoursTheLimitConstantsAndTheOneChangeSearch) {
     ASSERT_EQ(result.Solutions.size(), 1u);
     EXPECT_EQ(result.Solutions[0][2], (intarray{0})); // Safety down to low
     EXPECT_EQ(result.Solutions[0][0], (intarray{0}));
-}
-
-TEST(EngineRuns, DistributionTextAndJson) {
-    CarModel m;
-    SetOpt(m.safety, 0, {0, 1});
-    EXPECT_EQ(EvaluationMethodOf("fuzzynorm"), evalAsFuzzyNorm);
-    EXPECT_THROW(EvaluationMethodOf("max"), ELumoEvaluatorError);
-    TDistributionResult sets = EvaluateOptionDistribution(m.model, 0, evalAsSet);
-    EXPECT_EQ(DistributionToText(sets), "Car\tv0;v1\nCar/Price\tv0\nCar/Safety\tlow;mid\n");
-    TDistributionResult prob = EvaluateOptionDistribution(m.model, 0, evalAsProb);
-    EXPECT_EQ(DistributionToText(prob),
-              "Car\tv0:0.5;v1:0.5\nCar/Price\tv0:1\nCar/Safety\tlow:0.5;mid:0.5\n");
-    const QString json = QString::fromUtf8(DistributionToJson(prob));
-    EXPECT_TRUE(json.contains("\"method\": \"prob\"")) << json.toStdString();
-    EXPECT_TRUE(json.contains("\"low\": 0.5")) << json.toStdString();
-    EXPECT_TRUE(json.contains("\"high\": 0.0")) << json.toStdString();
-    EXPECT_THROW(EvaluateOptionDistribution(m.model, 3, evalAsSet), ELumoEvaluatorError);
 }

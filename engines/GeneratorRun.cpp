@@ -1,0 +1,90 @@
+#include "engines/GeneratorRun.h"
+
+#include "engines/EngineRunSupport.h"
+#include "engines/LumoEvaluator.h"
+#include "model/LumoModel.h"
+
+namespace lumo {
+
+using namespace runs;
+
+TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aRequest) {
+    EnsureEvaluated(aModel);
+    TGenerateResult result;
+    result.Generator = std::make_unique<TLumoGenerator>(aRequest.Goal);
+    TLumoGenerator& gen = *result.Generator;
+    TLumoEvaluator evaluator(&aModel);
+    gen.SetAlternative(*evaluator.ModelOptToDataSet(aRequest.Option));
+    gen.SetMaxSteps(aRequest.MaxSteps);
+    gen.SetUnidirectional(aRequest.Unidirectional);
+    gen.SetChangeUnordered(aRequest.ChangeUnordered);
+    TLumoAttributeList constants(false);
+    for (TLumoAttribute* att : aRequest.Constants)
+        constants.Add(att);
+    gen.SetConstants(&constants);
+    gen.OnEmitCheck = [&](const intarray&, const TLumoGenSolutions&) {
+        const std::int64_t n = gen.EmitCount();
+        if (aRequest.Progress && n % 4096 == 0)
+            aRequest.Progress(n);
+        return aRequest.Limit > 0 && n > aRequest.Limit ? genchkTerminate : genchkProceed;
+    };
+
+    for (int k = 0; k < gen.NodeCount(); ++k) {
+        const TLumoGenNode* node = gen.Nodes(k);
+        for (int i = 0; i < node->AttCount(); ++i) {
+            const TLumoAttribute* att = node->Attributes().Objects(i);
+            result.Attributes.push_back(att);
+            const auto it = gen.Alternative().find(node->Attribute());
+            result.Current.push_back(it != gen.Alternative().end() ? it->second : intarray());
+        }
+    }
+    const bool better = aRequest.Direction == gendirImprove;
+    if (aRequest.OneChange) {
+        const TLumoDataSetList found = better ? gen.ImproveOne(aRequest.Levels, aRequest.MaxSteps)
+                                              : gen.DegradeOne(aRequest.Levels, aRequest.MaxSteps);
+        for (const TLumoDataSet& map : found) {
+            std::vector<intarray> row;
+            for (int k = 0; k < gen.NodeCount(); ++k) {
+                const TLumoGenNode* node = gen.Nodes(k);
+                const auto it = map.find(node->Attribute());
+                for (int i = 0; i < node->AttCount(); ++i)
+                    row.push_back(it != map.end() ? it->second : intarray());
+            }
+            result.Solutions.push_back(std::move(row));
+        }
+    } else {
+        const TLumoGenSolutions found =
+            better ? gen.Improve(aRequest.Levels) : gen.Degrade(aRequest.Levels);
+        for (const intarray& assignment : found) {
+            std::vector<intarray> row;
+            for (int k = 0; k < gen.NodeCount(); ++k)
+                for (int i = 0; i < gen.Nodes(k)->AttCount(); ++i)
+                    row.push_back(intarray{assignment[static_cast<size_t>(k)]});
+            result.Solutions.push_back(std::move(row));
+        }
+        result.Terminated = gen.Terminated();
+        result.DistanceInDir = gen.CurrentDistanceInDir();
+        result.DistanceOpDir = gen.CurrentDistanceOpDir();
+    }
+    gen.OnEmitCheck = nullptr;
+    gen.SetConstants(nullptr);
+    result.Targets = gen.Targets();
+    result.EmitCount = gen.EmitCount();
+    return result;
+}
+
+QByteArray GenerateResultToJson(const TGenerateResult& aResult) {
+    json root;
+    root["goal"] = Utf8(AttributePath(aResult.Generator->Goal()));
+    json solutions = json::array();
+    for (const std::vector<intarray>& row : aResult.Solutions) {
+        json s = json::object();
+        for (size_t i = 0; i < aResult.Attributes.size(); ++i)
+            s[Utf8(AttributePath(aResult.Attributes[i]))] = SetJson(aResult.Attributes[i], row[i]);
+        solutions.push_back(std::move(s));
+    }
+    root["solutions"] = std::move(solutions);
+    return Dump(root);
+}
+
+} // namespace lumo
