@@ -41,6 +41,7 @@ enum TTableSize {
     tsLarge,    ///< up to MaxTableRules rules: ask first
     tsTooLarge, ///< more: refuse
 };
+
 /// A filter over attributes.
 using TAttributeCondition = std::function<bool(const TLumoAttribute*)>;
 
