@@ -625,6 +625,23 @@ void TLumoAttribute::ReverseScale() {
     ReverseScaleValues();
 }
 
+void TLumoAttribute::ExchangeScaleValues(int Idx1, int Idx2) {
+    if (Idx1 == Idx2)
+        return;
+    MapValues(FOptions, [Idx1, Idx2](const QString& s) {
+        QString out = s;
+        for (QChar& ch : out) {
+            const int v = CharValue(ch);
+            if (v == Idx1)
+                ch = ValueChar(Idx2);
+            else if (v == Idx2)
+                ch = ValueChar(Idx1);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Evaluation
 

@@ -8,6 +8,9 @@ QString RootName() {
 QString UndefinedScale() {
     return QStringLiteral("<nedefinirana>");
 }
+QString NewScaleValue() {
+    return QStringLiteral("nova vrednost");
+}
 QString UnknownAttributeValue() {
     return QStringLiteral("Neznana vrednost atributa \"%1\": \"%2\"");
 }

@@ -10,6 +10,8 @@ namespace lumo::LumoStr {
 QString RootName();
 /// First entry of the scale chooser: no scale.
 QString UndefinedScale();
+/// The name a new scale value gets.
+QString NewScaleValue();
 /// Unknown value name in a file: attribute name (or "NULL"), value name.
 QString UnknownAttributeValue();
 /// Name of a new attribute.

@@ -466,8 +466,11 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
 }
 
 void TMainForm::RegisterModelControl(QWidget* AItem) {
-    if (AItem != nullptr && !FModelControls.contains(AItem))
+    if (AItem != nullptr && !FModelControls.contains(AItem)) {
         FModelControls << AItem;
+        // A control made after the size was changed starts at the size in force.
+        ApplyFontSize(AItem);
+    }
 }
 
 void TMainForm::UnRegisterModelControl(QWidget* AControl) {

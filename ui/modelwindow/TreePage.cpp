@@ -9,6 +9,7 @@
 #include "ui/common/ModelFileService.h"
 #include "ui/common/NodePictures.h"
 #include "ui/dialogs/FindForm.h"
+#include "ui/editors/ScaleForm.h"
 #include "ui/modelwindow/ModelForm.h"
 
 #include <QComboBox>
@@ -227,7 +228,7 @@ void TTreePage::CreateCommands() {
          [this] { Form().ModRedoBtnClick(); },
          [this] { return Form().CanRedo(); }},
         {"ModScaleItem", "&Zaloga vrednosti...", "Zaloga vrednosti|Spremeni zalogo vrednosti",
-         QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, [] { return false; }},
+         QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { ModScaleBtnClick(); }, editable},
         {"ModDelScaleItem",
          "Zbriši zalogo vrednosti",
          "Zbriši zalogo vrednosti|Zbriši zalogo vrednosti izbranega atributa",
@@ -978,6 +979,24 @@ void TTreePage::AtrScaleEditChange(int AIndex) {
         }
     }
     Form().Changed();
+}
+
+void TTreePage::ModScaleBtnClick() {
+    TLumoAttribute* a = SelectedAttribute();
+    if (a == nullptr)
+        return;
+    // The editor works on copies of the scale and of both functions; the option values it
+    // changes in place go back unless the edit is confirmed.
+    TScaleForm form(this, &Form().Services());
+    form.SetDefaultScale(Form().Model()->DefaultScale());
+    form.SetAttribute(a);
+    if (Asker().ExecDialog(&form)) {
+        form.Apply(*Form().Model());
+        Form().Changed();
+    } else {
+        form.CancelEdit();
+    }
+    Form().UpdateForm();
 }
 
 void TTreePage::ModDelScaleItemClick() {

@@ -87,6 +87,8 @@ public:
     void ModExpandBtnClick();
     void ModFindItemClick();
     void ModFindNextItemClick();
+    /// Edits the selected attribute's scale in the scale editor.
+    void ModScaleBtnClick();
     void ModDelScaleItemClick();
     void ModRevScaleItemClick();
     void ModFncBtnClick();
