@@ -222,6 +222,9 @@ public:
     bool IsConsistent() const;
     intarray RuleInconsistentWith(int i) const;
     int CountInconsistentRules() const;
+    /// For every rule, whether RuleIsConsistent holds; linear in the table size, for views that
+    /// mark the inconsistent rules of a large table.
+    std::vector<bool> ConsistentRules() const;
     bool ArgAffects(int a) const;
     bool ArgValuePairEqual(int a, int v1, int v2) const;
     void FunctionStatusReport(TStrList& ARpt) const;
@@ -276,9 +279,11 @@ public:
     /// tokens, or -1 without an attribute.
     int SetAsRuleString(const QString& RStr);
 
-protected:
-    /// Something the weights depend on has changed.
+    /// Something the weights depend on has changed: the next UpdateFunction recomputes them.
+    /// Every rule write calls it; editors call it when they change the function as a whole.
     void AffectsWeights() { FRecalcWeights = true; }
+
+protected:
     /// The preference direction of argument AArg: +1 ascending, -1 descending, 0 unordered.
     int ArgDirection(int AArg) const;
     void CheckRule(int ARule) const;
