@@ -49,9 +49,11 @@ TWeiForm::TWeiForm(std::function<void()> ANewWeights, QWidget* AParent)
     FApplyBtn->setToolTip(QStringLiteral("Uporabi zahtevane uteži in ostani v oknu"));
 
     auto* roundLayout = new QHBoxLayout(FRoundGrp);
-    const char* rounding[] = {"navz&dol", "&ne", "navzg&or"};
+    const char* rounding[][2] = {
+        {"RoundDownBtn", "navz&dol"}, {"RoundNoneBtn", "&ne"}, {"RoundUpBtn", "navzg&or"}};
     for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(QString::fromUtf8(rounding[i]), FRoundGrp);
+        auto* radio = new QRadioButton(QString::fromUtf8(rounding[i][1]), FRoundGrp);
+        radio->setObjectName(QString::fromUtf8(rounding[i][0]));
         FRoundButtons->addButton(radio, i);
         roundLayout->addWidget(radio);
     }
