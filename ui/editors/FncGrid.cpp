@@ -29,7 +29,12 @@ TFncGrid::TFncGrid(QWidget* AParent) : QTableView(AParent) {
                 if (section >= 0)
                     Q_EMIT HeaderRightClicked(section);
             });
+    // A double click anywhere on a column head, its edge included, fits the column to the widest
+    // text it can show (the view's own fit would measure only the rules in sight).
+    disconnect(horizontalHeader(), SIGNAL(sectionHandleDoubleClicked(int)), this, nullptr);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this](int ASection) { FitColumn(ASection); });
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int ASection) { FitColumn(ASection); });
     // The corner above the rule numbers stands for the number column: a double click there fits
     // every column.

@@ -661,6 +661,50 @@ TEST_F(FunctFormTest, TheRuleGridOnlyLetsTheValueColumnBeCurrent) {
     EXPECT_EQ(form.ValueEdit()->currentText(), QStringLiteral(">=y1"));
 }
 
+TEST_F(FunctFormTest, RightClickOnARuleMakesItCurrentForThePopupMenu) {
+    Open();
+    TFncGrid* grid = form.FncGrid();
+    const QRect cell = grid->visualRect(form.GridModel()->index(3, 0));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                            grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid->viewport(), &event);
+    EXPECT_EQ(grid->CurrentRule(), 3);
+    EXPECT_TRUE(form.FncEditMenu()->isVisible());
+    form.FncItems()[2]->trigger();
+    form.FncEditMenu()->hide();
+    EXPECT_EQ(F()->RuleValue(3), (TRuleValue{2, 2, true}));
+}
+
+TEST_F(FunctFormTest, DoubleClickOnAColumnHeadFitsTheColumn) {
+    Open();
+    TFncGrid* grid = form.FncGrid();
+    const int fitted = grid->columnWidth(2);
+    const QFontMetrics bold([&] {
+        QFont f = grid->font();
+        f.setBold(true);
+        return f;
+    }());
+    EXPECT_GE(fitted, bold.horizontalAdvance(QStringLiteral("y2")) + 8);
+    QHeaderView* header = grid->horizontalHeader();
+    const int narrow = header->minimumSectionSize();
+    const int first = grid->columnWidth(0);
+    grid->setColumnWidth(2, narrow);
+    grid->setColumnWidth(0, narrow);
+    QTest::mouseDClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(2) + narrow / 2, header->height() / 2));
+    EXPECT_EQ(grid->columnWidth(2), fitted);
+    EXPECT_EQ(grid->columnWidth(0), narrow);
+    // On the edge of a column: that column.
+    grid->setColumnWidth(2, narrow);
+    QTest::mouseDClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(2) + narrow - 1, header->height() / 2));
+    EXPECT_EQ(grid->columnWidth(2), fitted);
+    grid->FitColumn(-1);
+    EXPECT_EQ(grid->columnWidth(0), first);
+}
+
 // --- Through the model window ---
 
 namespace {
@@ -698,6 +742,8 @@ TEST(FunctFormWindowTest, CancelLeavesTheModelUntouchedAndOkTakesTheCopy) {
     const auto edit = [&](QDialog* ADialog) {
         auto* editor = qobject_cast<TFunctForm*>(ADialog);
         EXPECT_NE(editor, nullptr);
+        // The grid follows the window-wide font size while the editor lives.
+        EXPECT_TRUE(frame.ModelControls().contains(editor->FncGrid()));
         editor->GoToRule(0);
         QTest::keyClick(editor->FncGrid(), '1');
         editor->GoToRule(8);
@@ -725,4 +771,6 @@ TEST(FunctFormWindowTest, CancelLeavesTheModelUntouchedAndOkTakesTheCopy) {
     EXPECT_TRUE(form->Model()->Modified());
     EXPECT_EQ(form->ModUndoCount(), undo + 1);
     EXPECT_EQ(form->TreePage()->AtrFncEdit()->text(), avto->Funct()->FunctString());
+    for (const QPointer<QWidget>& control : frame.ModelControls())
+        EXPECT_EQ(qobject_cast<TFncGrid*>(control), nullptr);
 }
