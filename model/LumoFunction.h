@@ -231,6 +231,9 @@ public:
     bool IsConsistent() const;
     intarray RuleInconsistentWith(int i) const;
     int CountInconsistentRules() const;
+    /// For every rule, whether RuleIsConsistent holds; linear in the table size, for views that
+    /// mark the inconsistent rules of a large table.
+    std::vector<bool> ConsistentRules() const;
     bool ArgAffects(int a) const;
     bool ArgValuePairEqual(int a, int v1, int v2) const;
     void FunctionStatusReport(TStrList& ARpt) const;

@@ -10,6 +10,7 @@
 #include "ui/common/NodePictures.h"
 #include "ui/dialogs/FindForm.h"
 #include "ui/editors/ScaleForm.h"
+#include "ui/editors/FunctForm.h"
 #include "ui/modelwindow/ModelForm.h"
 
 #include <QComboBox>
@@ -33,11 +34,6 @@ namespace lumo::ui {
 namespace {
 
 constexpr int AttributeRole = Qt::UserRole + 1;
-
-TFunctionEditor& FunctionEditor() {
-    static TFunctionEditor editor;
-    return editor;
-}
 
 /// A copy of a scale: name, description, order, unit, thresholds and values.
 std::unique_ptr<TLumoScale> CopyScale(const TLumoScale* AScale) {
@@ -246,8 +242,7 @@ void TTreePage::CreateCommands() {
          [this] { ModFncBtnClick(); },
          [this, aggregate] {
              const TLumoAttribute* a = SelectedAttribute();
-             return static_cast<bool>(FunctionEditor()) && aggregate() &&
-                    (a->Funct() != nullptr || a->CanCreateFunction());
+             return aggregate() && (a->Funct() != nullptr || a->CanCreateFunction());
          }},
         {"ModDelFncItem",
          "Zbriši funkcijo",
@@ -430,10 +425,6 @@ void TTreePage::CreateMenus() {
         }
         ++group;
     }
-}
-
-void TTreePage::SetFunctionEditor(TFunctionEditor AEditor) {
-    FunctionEditor() = std::move(AEditor);
 }
 
 TTreePage::TTreePage(TModelForm& AForm) : TModelPage(AForm) {
@@ -1073,22 +1064,23 @@ bool TTreePage::ConfirmTableSize(const TLumoAttribute* AAtt) {
 
 void TTreePage::ModFncBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
-    if (a == nullptr || !FunctionEditor())
+    if (a == nullptr)
         return;
     bool created = false;
     if (a->Funct() == nullptr) {
         if (!a->CanCreateFunction() || !ConfirmTableSize(a))
             return;
-        auto f = std::make_unique<TLumoFunction>();
-        f->SetAttribute(a);
-        a->SetFunct(std::move(f));
+        a->CreateFunct();
         created = true;
     }
     // The editor works on a copy; the model takes it on OK.
-    auto work = std::make_unique<TLumoFunction>();
-    work->AssignFunction(a->Funct());
-    if (FunctionEditor()(*Form().Model(), a, work.get())) {
-        a->SetFunct(std::move(work));
+    TFunctForm editor(&Form().Services(), this);
+    // Hooks for the report window and the function chart window go here (SetReportHook,
+    // SetChartHook); without them the editor's two buttons stay disabled.
+    editor.SetFunctModel(Form().Model());
+    editor.SetAttribute(a);
+    if (Asker().ExecDialog(&editor) && editor.Funct() != nullptr) {
+        a->SetFunct(editor.TakeFunct());
         Form().Changed();
     } else if (created) {
         a->FreeFunctions();

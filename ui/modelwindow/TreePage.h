@@ -5,7 +5,6 @@
 #include "ui/modelwindow/ModelPage.h"
 
 #include <QTreeWidget>
-#include <functional>
 #include <utility>
 
 class QComboBox;
@@ -18,8 +17,6 @@ class QTreeWidgetItem;
 
 namespace lumo {
 class TLumoAttribute;
-class TLumoFunction;
-class TLumoModel;
 } // namespace lumo
 
 namespace lumo::ui {
@@ -42,10 +39,6 @@ protected:
 private:
     TTreePage* FPage; // the page this view belongs to; not owned
 };
-
-/// The function editor as the tree page calls it: edits AFunct, a working copy of AAtt's
-/// function, and returns true on OK. Not set until the editor exists; the command is then off.
-using TFunctionEditor = std::function<bool(TLumoModel&, TLumoAttribute*, TLumoFunction*)>;
 
 /// "&Model": the tree and the attribute panel.
 class TTreePage : public TModelPage {
@@ -115,8 +108,6 @@ public:
     QMenu* ModPopupMenu() const { return FModPopupMenu; }
     QToolButton* ModUndoBtn() const { return FModUndoBtn; }
     QToolButton* ModRedoBtn() const { return FModRedoBtn; }
-
-    static void SetFunctionEditor(TFunctionEditor AEditor);
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
