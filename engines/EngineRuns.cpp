@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 
 namespace lumo {
@@ -115,6 +116,25 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
     result.Targets = gen.Targets();
     result.EmitCount = gen.EmitCount();
     return result;
+}
+
+std::vector<intarray> GeneratorReportRows(const TGenerateResult& aResult) {
+    std::vector<intarray> rows;
+    if (!aResult.Generator)
+        return rows;
+    const std::unique_ptr<TLumoAttributeList> list = aResult.Generator->Attributes();
+    for (const std::vector<intarray>& solution : aResult.Solutions) {
+        intarray row;
+        for (int k = 0; k < list->Count(); ++k) {
+            const auto it =
+                std::find(aResult.Attributes.begin(), aResult.Attributes.end(), list->Objects(k));
+            const auto j = static_cast<size_t>(it - aResult.Attributes.begin());
+            const bool single = it != aResult.Attributes.end() && solution[j].size() == 1;
+            row.push_back(single ? solution[j][0] : -1);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 QByteArray GenerateResultToJson(const TGenerateResult& aResult) {
