@@ -280,6 +280,13 @@ void TEvaluationPage::FillEvalGrid() {
         SetCurrentCell(std::clamp(row, 0, std::max(FGridModel->rowCount() - 1, 0)),
                        std::clamp(opt, 0, std::max(FGridModel->columnCount() - 1, 0)));
     }
+    // The first time a window shows its options, their columns fit their texts (when there are
+    // few enough to measure at once); later the widths are the user's.
+    if (!FColumnsFitted && FGridModel->columnCount() > 0) {
+        FColumnsFitted = true;
+        if (FGridModel->columnCount() <= MaxFittedColumns)
+            FEvalGrid->FitAllColumns();
+    }
     FEvalGrid->setFocus();
 }
 

@@ -110,6 +110,7 @@ private:
     TCompareDialog FCompareDialog;
     TGeneratorDialog FGeneratorDialog;
     bool FSelfUpdating = false;
+    bool FColumnsFitted = false;
     const TLumoAttribute* FValueBoxAtt = nullptr; // whose values the value box lists; not owned
 
     // Widgets, all owned through their Qt parents.

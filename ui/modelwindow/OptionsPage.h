@@ -106,6 +106,7 @@ private:
     TOptionUndo FOptUndo;
     QString FBkpOptName;
     bool FSelfUpdating = false;
+    bool FColumnsFitted = false;
     const TLumoAttribute* FValueBoxAtt = nullptr; // whose values the value box lists; not owned
 
     // Widgets, all owned through their Qt parents.

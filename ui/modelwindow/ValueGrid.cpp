@@ -32,6 +32,10 @@ TValueGrid::TValueGrid(QWidget* AParent) : QTableView(AParent) {
     if (auto* corner = findChild<QAbstractButton*>())
         corner->installEventFilter(this);
     ApplyFont();
+    // Rows as high as "Hj" plus 4 pixels; the frame changes them with the window-wide font size.
+    const QFontMetrics fm(font());
+    verticalHeader()->setMinimumSectionSize(fm.height());
+    verticalHeader()->setDefaultSectionSize(fm.boundingRect(QStringLiteral("Hj")).height() + 4);
 }
 
 void TValueGrid::ApplyFont() {
@@ -39,9 +43,6 @@ void TValueGrid::ApplyFont() {
     bold.setBold(true);
     horizontalHeader()->setFont(bold);
     verticalHeader()->setFont(bold);
-    const QFontMetrics fm(font());
-    verticalHeader()->setDefaultSectionSize(fm.boundingRect(QStringLiteral("Hj")).height() + 4);
-    verticalHeader()->setMinimumSectionSize(fm.height());
 }
 
 void TValueGrid::changeEvent(QEvent* AEvent) {

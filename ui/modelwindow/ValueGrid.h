@@ -1,12 +1,15 @@
 #pragma once
 // The table view of the option and evaluation grids: option names in the horizontal header,
-// attribute names in the vertical one, both bold; rows as high as the text "Hj" plus 4 pixels at
-// the grid's font; a double click on a column header fits that column, on the corner every
+// attribute names in the vertical one, both bold in the grid's font; rows as high as the text
+// "Hj" plus 4 pixels; a double click on a column header fits that column, on the corner every
 // column; a right click first makes the cell under the pointer current.
 
 #include <QTableView>
 
 namespace lumo::ui {
+
+/// Up to this many option columns are fitted to their texts when a page first shows them.
+inline constexpr int MaxFittedColumns = 200;
 
 /// A grid of option values.
 class TValueGrid : public QTableView {

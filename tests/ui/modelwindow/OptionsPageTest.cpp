@@ -50,8 +50,20 @@ TEST_F(OptionsPageTest, GridShowsTheBasicAttributesAndTheOptionNames) {
     EXPECT_TRUE(page->OptGrid()->horizontalHeader()->font().bold());
     EXPECT_TRUE(page->OptGrid()->verticalHeader()->font().bold());
     // Rows as high as "Hj" plus 4 pixels.
+    // The first showing fitted the columns to their texts.
+    EXPECT_EQ(page->OptGrid()->columnWidth(0), page->OptGrid()->FittedWidth(0));
     const QFontMetrics fm(page->OptGrid()->font());
-    EXPECT_EQ(page->OptGrid()->rowHeight(0), fm.boundingRect(QStringLiteral("Hj")).height() + 4);
+    const int height = page->OptGrid()->rowHeight(0);
+    EXPECT_EQ(height, fm.boundingRect(QStringLiteral("Hj")).height() + 4);
+    // The window-wide font size: larger text, rows grown by as much, headers still bold.
+    const int size = page->OptGrid()->font().pointSize();
+    frame.Action(QStringLiteral("WindowFontEnlarge"))->trigger();
+    frame.Action(QStringLiteral("WindowFontEnlarge"))->trigger();
+    EXPECT_EQ(page->OptGrid()->font().pointSize(), size + 2);
+    EXPECT_TRUE(page->OptGrid()->horizontalHeader()->font().bold());
+    EXPECT_EQ(page->OptGrid()->horizontalHeader()->font().pointSize(), size + 2);
+    EXPECT_EQ(page->OptGrid()->rowHeight(0),
+              height + QFontMetrics(page->OptGrid()->font()).height() - fm.height());
 }
 
 TEST_F(OptionsPageTest, WithoutOptionsOnlyAddIsEnabled) {
