@@ -86,4 +86,23 @@ QByteArray GenerateResultToJson(const TGenerateResult& aResult) {
     return Dump(root);
 }
 
+std::vector<intarray> GeneratorReportRows(const TGenerateResult& aResult) {
+    std::vector<intarray> rows;
+    if (!aResult.Generator)
+        return rows;
+    const std::unique_ptr<TLumoAttributeList> list = aResult.Generator->Attributes();
+    for (const std::vector<intarray>& solution : aResult.Solutions) {
+        intarray row;
+        for (int k = 0; k < list->Count(); ++k) {
+            const auto it =
+                std::find(aResult.Attributes.begin(), aResult.Attributes.end(), list->Objects(k));
+            const auto j = static_cast<size_t>(it - aResult.Attributes.begin());
+            const bool single = it != aResult.Attributes.end() && solution[j].size() == 1;
+            row.push_back(single ? solution[j][0] : -1);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 } // namespace lumo

@@ -66,6 +66,11 @@ struct TGenerateResult {
 /// for the option. Raises the engines' and the model's errors.
 TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aRequest);
 
+/// The solutions as the generator report takes them: per solution one value index for each
+/// attribute of Generator->Attributes(), in that order; -1 where the solution holds no single
+/// value (a set of the one-change search).
+std::vector<intarray> GeneratorReportRows(const TGenerateResult& aResult);
+
 /// {"goal": PATH, "solutions": [{PATH: VALUE NAME, ...}, ...]}: one object per solution with
 /// every attribute of the network in sequence; a set of several values is an array of names,
 /// an empty one null.

@@ -60,6 +60,11 @@ public:
     void Pad(int n);
     void Clear();
     QStringList Texts() const;
+    /// The same stored form: equal cells over equal pools (equal lists may also be stored
+    /// differently, so unequal does not mean different texts).
+    bool operator==(const TOptionValues& AOther) const {
+        return FCells == AOther.FCells && FPool == AOther.FPool;
+    }
 
     /// The raw cell of entry idx (0 beyond the end) and its text as a view; buf holds a one
     /// character value.

@@ -158,6 +158,10 @@ void TLumoModel::CopyOption(int FIdx, int TIdx) {
         [FIdx, TIdx](TLumoAttribute* att) { att->SetOptVal(TIdx, att->OptVal(FIdx)); });
 }
 
+void TLumoModel::SetOptionName(int Idx, const QString& AName) {
+    FOptions->SetStrings(Idx, AName);
+}
+
 void TLumoModel::ClearOptions() {
     FOptions->Clear();
     FSelected.clear();

@@ -207,6 +207,8 @@ public:
     void MoveOptionUp(int Idx);
     void MoveOptionDown(int Idx);
     void CopyOption(int FIdx, int TIdx);
+    /// Renames option Idx; list errors for an index out of range.
+    void SetOptionName(int Idx, const QString& AName);
     /// Option Idx as a record: its name, then its value on each attribute of ABasic (the option
     /// clipboard's form).
     QStringList OptionRecord(int Idx, const TLumoAttributeList& ABasic) const;

@@ -57,3 +57,22 @@ TEST(GeneratorRun, GenerateHonoursTheLimitConstantsAndTheOneChangeSearch) {
     EXPECT_EQ(result.Solutions[0][2], (intarray{0})); // Safety down to low
     EXPECT_EQ(result.Solutions[0][0], (intarray{0}));
 }
+
+TEST(GeneratorRun, GeneratorReportRowsFollowTheGeneratorsAttributes) {
+    CarModel m;
+    TGenerateRequest request;
+    request.Goal = m.car;
+    request.Levels = 0;
+    TGenerateResult result = RunGenerator(m.model, request);
+    // Car, Price, Safety in search sequence; the two least-cost solutions of the first test.
+    EXPECT_EQ(GeneratorReportRows(result), (std::vector<intarray>{{2, 0, 2}, {2, 1, 1}}));
+    // The one-change search keeps the option's set where nothing changed: no single value.
+    SetOpt(m.price, 0, {0, 1});
+    request.OneChange = true;
+    request.Direction = gendirDegrade;
+    result = RunGenerator(m.model, request);
+    ASSERT_FALSE(result.Solutions.empty());
+    for (const intarray& row : GeneratorReportRows(result))
+        EXPECT_EQ(row.size(), 3u);
+    EXPECT_TRUE(GeneratorReportRows(TGenerateResult{}).empty());
+}

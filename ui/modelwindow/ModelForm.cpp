@@ -3,6 +3,7 @@
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoModelStatus.h"
+#include "reports/LumoRpt.h"
 #include "ui/common/Asker.h"
 #include "ui/common/Finally.h"
 #include "ui/common/FrameServices.h"
@@ -188,24 +189,49 @@ void TModelForm::changeEvent(QEvent* AEvent) {
         UpdateForm();
 }
 
+// --- Reports ---
+
+void TModelForm::ShowReport(std::unique_ptr<TReport> AReport) {
+    // The report window connects through SetReportViewer.
+    if (AReport != nullptr && FReportViewer)
+        FReportViewer(std::move(AReport));
+}
+
+TReportContext TModelForm::ReportContext() const {
+    TReportContext context;
+    context.Title = QFileInfo(FFileName).fileName();
+    return context;
+}
+
 // --- Model undo ---
 
 void TModelForm::SaveModUndo() {
     if (!FModel->Undoing())
         return;
+    // The option history never reaches across a recorded change of the model.
+    FOptionsPage->ResetOptUndo();
     TruncateModUndo(FModUndoPtr + 1);
     while (ModUndoCount() >= MaxModUndo)
         FModUndoList.erase(FModUndoList.begin());
-    const bool modified = FModel->Modified();
-    {
-        // Snapshots are written with the plain declaration; afterwards the UTF-8 one is back.
-        TFinally header([] { XmlHeader = XmlHeaderUtf8; });
-        XmlHeader = XmlHeaderPlain;
-        FModUndoList.push_back(FServices.Files().SaveAllToStringList(*FModel));
-    }
+    FModUndoList.push_back(ModelSnapshot());
     FModUndoPtr = ModUndoCount() - 1;
-    FModel->SetModified(modified);
     UpdateForm();
+}
+
+QStringList TModelForm::ModelSnapshot() {
+    const bool modified = FModel->Modified();
+    // Snapshots are written with the plain declaration; afterwards the UTF-8 one is back.
+    TFinally header([this, modified] {
+        XmlHeader = XmlHeaderUtf8;
+        FModel->SetModified(modified);
+    });
+    XmlHeader = XmlHeaderPlain;
+    return FServices.Files().SaveAllToStringList(*FModel);
+}
+
+void TModelForm::KeepOptionEdits() {
+    if (FOptionsPage->OptionsEdited() && FModUndoPtr >= 0 && FModUndoPtr < ModUndoCount())
+        FModUndoList[static_cast<size_t>(FModUndoPtr)] = ModelSnapshot();
 }
 
 void TModelForm::TruncateModUndo(int AIndex) {
@@ -231,12 +257,14 @@ void TModelForm::RestoreModUndo() {
     ReplaceModel(std::move(model));
     // An undone or redone state differs from the file: the close question must come.
     FModel->SetModified(true);
+    FOptionsPage->ResetOptUndo();
 }
 
 void TModelForm::ModUndoBtnClick() {
     for (TModelPage* page : FPageList)
         page->CommitEdit();
     if (FModUndoPtr > 0 && FModUndoPtr < ModUndoCount()) {
+        KeepOptionEdits();
         --FModUndoPtr;
         RestoreModUndo();
     }
@@ -246,6 +274,7 @@ void TModelForm::ModRedoBtnClick() {
     for (TModelPage* page : FPageList)
         page->CommitEdit();
     if (FModUndoPtr >= -1 && FModUndoPtr < ModUndoCount() - 1) {
+        KeepOptionEdits();
         ++FModUndoPtr;
         RestoreModUndo();
     }
@@ -389,7 +418,15 @@ void TModelForm::LoadOptions() {
         return;
     FServices.Files().LoadOptions(*FModel, choice.FileName, choice.FilterIndex == 2);
     RebuildLists();
+    RefillOptionPage();
+    // The imported options can be undone like any other option change.
+    FOptionsPage->SaveOptUndo();
     UpdateForm();
+}
+
+void TModelForm::RefillOptionPage() {
+    if (ActivePage() == pgOptions || ActivePage() == pgEvaluation)
+        FPageList[static_cast<size_t>(ActivePage())]->FillPage();
 }
 
 void TModelForm::SaveFunction() {
@@ -476,15 +513,19 @@ void TModelForm::Settings(int AMain) {
         return;
     settings->SaveSettings();
     if (FModel->Undoing() != undoing) {
-        if (FModel->Undoing())
+        if (FModel->Undoing()) {
             ResetModUndo();
-        else
+        } else {
             TruncateModUndo(0);
+            FOptionsPage->TruncateOptUndo(0);
+        }
     }
     if (FModel->Linking() != linking) {
         FModel->Evaluation();
         RebuildLists();
     }
+    // Linking changes the rows, the colours change the cells.
+    RefillOptionPage();
     UpdateForm();
 }
 

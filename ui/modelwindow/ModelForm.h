@@ -18,6 +18,8 @@ class QTabWidget;
 
 namespace lumo {
 class TLumoModel;
+class TReport;
+struct TReportContext;
 } // namespace lumo
 
 namespace lumo::ui {
@@ -107,6 +109,16 @@ public:
     /// A command of any page by its name ("ModAddItem", "ModUndoItem", ...).
     QAction* Action(const QString& AName) const;
 
+    // --- Reports ---
+    /// Where the window's reports go (the report window).
+    using TReportViewer = std::function<void(std::unique_ptr<TReport>)>;
+    void SetReportViewer(TReportViewer AViewer) { FReportViewer = std::move(AViewer); }
+    /// Shows a report the window built (the analyses of the evaluation page); a missing report
+    /// (a builder that had nothing to show) is ignored.
+    void ShowReport(std::unique_ptr<TReport> AReport);
+    /// What the report builders need from the window: the title is the model file's name.
+    TReportContext ReportContext() const;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
@@ -117,6 +129,13 @@ private:
     /// Puts AModel in place of the window's model; the pages drop their pointers first.
     void ReplaceModel(std::unique_ptr<TLumoModel> AModel);
     bool ConfirmOverwrite(const QString& AFileName);
+    /// The model as an undo snapshot (the modified flag stays as it was).
+    QStringList ModelSnapshot();
+    /// Option edits are not model undo steps: before a model undo or redo leaves the current
+    /// state, its snapshot takes them, so that coming back to it brings them back.
+    void KeepOptionEdits();
+    /// The active page shows options: its grid is built anew (import, settings).
+    void RefillOptionPage();
 
     TFrameServices& FServices;
     std::unique_ptr<TLumoModel> FModel;
@@ -127,6 +146,7 @@ private:
     std::vector<QStringList> FModUndoList;
     int FModUndoPtr = -1;
     QString FStatusText;
+    TReportViewer FReportViewer;
 
     // Widgets, all owned through their Qt parents.
     QTabWidget* FPages;

@@ -914,22 +914,7 @@ void TTreePage::ModFindNextItemClick() {
 }
 
 bool TTreePage::AttributeMatches(const TLumoAttribute* AAtt) const {
-    const TFindForm* find = Form().Services().FindForm();
-    const Qt::CaseSensitivity cs = find->CaseSensitive() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QString text = find->CaseSensitive() ? find->FindText() : find->FindText().toUpper();
-    auto occurs = [&](const QString& s) {
-        return (find->CaseSensitive() ? s : s.toUpper()).contains(text, cs);
-    };
-    if (find->FindAtt() && occurs(AAtt->Name()))
-        return true;
-    if (find->FindDesc() && occurs(AAtt->Description()))
-        return true;
-    if (find->FindScale())
-        if (const TLumoDiscreteScale* scale = AAtt->DiscreteScale())
-            for (int i = 0; i < scale->Count(); ++i)
-                if (occurs(scale->Names(i)))
-                    return true;
-    return false;
+    return Form().Services().FindForm()->Matches(AAtt);
 }
 
 void TTreePage::FindNextInTree() {

@@ -1,4 +1,6 @@
 #include "ui/modelwindow/ModelForm.h"
+#include "ui/modelwindow/EvaluationPage.h"
+#include "ui/modelwindow/OptionsPage.h"
 #include "ui/modelwindow/TreePage.h"
 
 #include "TestAsker.h"
@@ -178,9 +180,16 @@ TEST_F(ModelFormTest, LoadedModelShowsItsTreePicturesAndPageMenu) {
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[1], form->TreePage()->ModMenu());
     EXPECT_EQ(form->TreePage()->ModMenu()->title(), QStringLiteral("&Urejanje"));
-    // Other pages have no model menu.
+    // Each page shows its own menus.
     form->SetActivePage(TModelForm::pgOptions);
-    EXPECT_EQ(frame.MenuBarMenus().size(), 3);
+    menus = frame.MenuBarMenus();
+    ASSERT_EQ(menus.size(), 4);
+    EXPECT_EQ(menus[1], form->OptionsPage()->OptMenu());
+    form->SetActivePage(TModelForm::pgEvaluation);
+    menus = frame.MenuBarMenus();
+    ASSERT_EQ(menus.size(), 5);
+    EXPECT_EQ(menus[1], form->EvaluationPage()->EvalMenu());
+    EXPECT_EQ(menus[2]->title(), QStringLiteral("&Analiza"));
     form->SetActivePage(TModelForm::pgModel);
     EXPECT_EQ(frame.MenuBarMenus().size(), 4);
 }
