@@ -72,6 +72,8 @@ QAbstractAxis* NewValueAxis(const TLumoAttribute* AAtt, int AExtra, double AData
         axis->setLabelFormat(QStringLiteral("%d"));
         axis->setTickType(QValueAxis::TicksDynamic);
         axis->setTickInterval(1);
+        // Without a scale a position names no value: the axis has no labels.
+        axis->setLabelsVisible(false);
         result = axis;
     }
     result->setTitleText(AAtt->Name());

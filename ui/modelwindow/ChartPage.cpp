@@ -311,6 +311,8 @@ void TChartPage::FillChartPage() {
     }
     if (current >= 0 && current < FChartListBox->count())
         FChartListBox->setCurrentRow(current);
+    if (FChartPageControl->isVisible())
+        FChartPageControl->currentWidget()->setFocus();
     FSelfUpdating = updating;
     DrawCharts();
 }

@@ -557,3 +557,18 @@ TEST(ChartValues, RangesFractionsAndLabelsOfOptionValues) {
     model.Root()->DeleteChild(att);
     EXPECT_EQ(OptionColor(model, 0), ChartValueColor(model, bare, 0));
 }
+
+TEST(ChartPageHidden, AChartNeverShownIsDrawnAtADefaultSize) {
+    TAskerScope asker;
+    TMainForm frame;
+    auto* form =
+        qobject_cast<TModelForm*>(frame.OpenModel(QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo")));
+    ASSERT_NE(form, nullptr);
+    TChartPage* page = form->ChartPage();
+    page->FillChartPage();
+    page->ToggleChartAttribute(form->Model()->AttributeByName(QStringLiteral("VARN")));
+    ASSERT_EQ(page->ShownChart(), TChartPage::ckBars);
+    const QImage image = page->GetChartBitmap();
+    EXPECT_EQ(image.size(), QSize(720, 480));
+    EXPECT_GT(CountColor(image, GoodChartColor(*form->Model())), 100);
+}
