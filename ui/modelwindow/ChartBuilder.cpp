@@ -281,10 +281,13 @@ void TChartBuilder::FillRadar(QPolarChart* AChart, int AOpt) const {
     angular->setGridLinePen(QPen(QColor(200, 200, 200), 1));
     AChart->addAxis(angular, QPolarChart::PolarOrientationAngular);
     auto* radial = new QValueAxis;
-    radial->setRange(0, 1);
+    // A little beyond the last value, so that the marks at the rim are whole; the rings are a
+    // guide only (the spokes' scales differ).
+    radial->setRange(0, 1.08);
     radial->setTickCount(5);
     radial->setLabelsVisible(false);
     StyleAxis(radial);
+    radial->setLineVisible(false);
     AChart->addAxis(radial, QPolarChart::PolarOrientationRadial);
     if (AOpt < 0)
         return;
