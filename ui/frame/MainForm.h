@@ -33,6 +33,7 @@ class TAboutBox;
 class TDocForm;
 class TFindForm;
 class TSettingsForm;
+class TPreviewForm;
 class TModelWindow;
 class TModelFileService;
 
@@ -85,6 +86,8 @@ public:
     TFindForm* FindForm() override { return FFindForm; }
     TDocForm* DocForm() override { return FDocForm; }
     TSettingsForm* SettingsForm() override { return FSettingsForm; }
+    /// Made when first asked for (it sets up the printer).
+    TPreviewForm* PreviewForm() override;
     QFont ReportFont() const override { return FReportFont; }
     void SetReportFont(const QFont& AFont) override { FReportFont = AFont; }
     void RegisterModelControl(QWidget* AControl) override;
@@ -133,13 +136,14 @@ private:
     void HelpContentsExecute();
     void HelpAboutExecute();
 
-    QMdiArea* FMdiArea;           // owned by this window (Qt parent)
-    TAboutBox* FAboutBox;         // owned by this window (Qt parent)
-    TFindForm* FFindForm;         // owned by this window (Qt parent)
-    TDocForm* FDocForm;           // owned by this window (Qt parent)
-    TSettingsForm* FSettingsForm; // owned by this window (Qt parent)
-    QToolBar* FToolBar;           // owned by this window (Qt parent)
-    QLabel* FStatusLabel;         // owned by the status bar
+    QMdiArea* FMdiArea;                   // owned by this window (Qt parent)
+    TAboutBox* FAboutBox;                 // owned by this window (Qt parent)
+    TFindForm* FFindForm;                 // owned by this window (Qt parent)
+    TDocForm* FDocForm;                   // owned by this window (Qt parent)
+    TSettingsForm* FSettingsForm;         // owned by this window (Qt parent)
+    TPreviewForm* FPreviewForm = nullptr; // owned by this window (Qt parent)
+    QToolBar* FToolBar;                   // owned by this window (Qt parent)
+    QLabel* FStatusLabel;                 // owned by the status bar
     QMenu* FFileMenu = nullptr;
     QMenu* FWindowMenu = nullptr;
     QMenu* FHelpMenu = nullptr;
