@@ -136,14 +136,13 @@ private:
     void HelpContentsExecute();
     void HelpAboutExecute();
 
-    QMdiArea* FMdiArea;                   // owned by this window (Qt parent)
-    TAboutBox* FAboutBox;                 // owned by this window (Qt parent)
-    TFindForm* FFindForm;                 // owned by this window (Qt parent)
-    TDocForm* FDocForm;                   // owned by this window (Qt parent)
-    TSettingsForm* FSettingsForm;         // owned by this window (Qt parent)
-    TPreviewForm* FPreviewForm = nullptr; // owned by this window (Qt parent)
-    QToolBar* FToolBar;                   // owned by this window (Qt parent)
-    QLabel* FStatusLabel;                 // owned by the status bar
+    QMdiArea* FMdiArea;           // owned by this window (Qt parent)
+    TAboutBox* FAboutBox;         // owned by this window (Qt parent)
+    TFindForm* FFindForm;         // owned by this window (Qt parent)
+    TDocForm* FDocForm;           // owned by this window (Qt parent)
+    TSettingsForm* FSettingsForm; // owned by this window (Qt parent)
+    QToolBar* FToolBar;           // owned by this window (Qt parent)
+    QLabel* FStatusLabel;         // owned by the status bar
     QMenu* FFileMenu = nullptr;
     QMenu* FWindowMenu = nullptr;
     QMenu* FHelpMenu = nullptr;
@@ -162,6 +161,8 @@ private:
     QList<QPointer<QWidget>> FModelControls; // not owned
     QString FHelpFile;
     TModelWindowFactory FFactory;
+
+    TPreviewForm* FPreviewForm = nullptr; // made on first use; owned by this window (Qt parent)
 };
 
 } // namespace lumo::ui
