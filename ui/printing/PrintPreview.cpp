@@ -468,7 +468,8 @@ void TPrintPreview::PrintPage(int APage) {
         // Another orientation needs a job of its own.
         if (FPrinter->Printing())
             FPrinter->EndDoc();
-        printer.setDocName(report->Title());
+        printer.setDocName(report->Title().isEmpty() ? QStringLiteral("Poročilo LUMO")
+                                                     : report->Title());
         lumo::ui::SetOrientation(printer, report->Orientation());
         FPrintPainter = FPrinter->BeginDoc();
     }
