@@ -68,6 +68,7 @@ QAction* TBrowseForm::NewAction(const char* AName, const QString& ACaption, cons
                                 const QKeySequence& AShortcut) {
     auto* action = new QAction(ACaption, this);
     action->setObjectName(QString::fromLatin1(AName));
+    action->setIconText(ACaption); // tool buttons would drop the dots
     action->setToolTip(
         AShortcut.isEmpty()
             ? AHint

@@ -28,9 +28,11 @@
 #include <QPrintDialog>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -131,6 +133,13 @@ TPreviewForm::TPreviewForm(std::unique_ptr<TPrinterDevice> APrinter, QWidget* AP
     NewAction("HtmlBtn", QStringLiteral("Pokaži poročilo v brskalniku"),
               QStringLiteral("Pokaži poročilo v obliki html"), QKeySequence(Qt::CTRL | Qt::Key_H));
     Action(QStringLiteral("HtmlBtn"))->setIcon(OwnHtmlIcon());
+    // The pictures say it: the browser button and the page arrows need no captions.
+    Action(QStringLiteral("PrevBtn"))->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    Action(QStringLiteral("NextBtn"))->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    for (const char* name : {"PrevBtn", "NextBtn", "HtmlBtn"})
+        if (auto* button = qobject_cast<QToolButton*>(
+                FToolBar->widgetForAction(Action(QString::fromLatin1(name)))))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(Action(QStringLiteral("HtmlBtn")), &QAction::triggered, this,
             [this] { RunCommand(this, [this] { ShowAsHtml(); }); });
     FToolBar->addSeparator();
@@ -182,6 +191,8 @@ QAction* TPreviewForm::NewAction(const char* AName, const QString& ACaption, con
                                  const QKeySequence& AShortcut) {
     auto* action = new QAction(ACaption, this);
     action->setObjectName(QString::fromLatin1(AName));
+    // Tool buttons would drop the dots of "Izpiši...".
+    action->setIconText(ACaption);
     action->setShortcut(AShortcut);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setToolTip(

@@ -357,25 +357,25 @@ void TPrintPreview::PaintPage(QPainter& APainter) {
 
 void TPrintPreview::MoveDown() {
     QScrollBar* bar = verticalScrollBar();
-    if (bar->isVisible())
+    if (bar->maximum() > bar->minimum())
         bar->setValue(std::min(bar->value() + bar->singleStep(), bar->maximum()));
 }
 
 void TPrintPreview::MoveUp() {
     QScrollBar* bar = verticalScrollBar();
-    if (bar->isVisible())
+    if (bar->maximum() > bar->minimum())
         bar->setValue(std::max(bar->value() - bar->singleStep(), bar->minimum()));
 }
 
 void TPrintPreview::MoveRight() {
     QScrollBar* bar = horizontalScrollBar();
-    if (bar->isVisible())
+    if (bar->maximum() > bar->minimum())
         bar->setValue(std::min(bar->value() + bar->singleStep(), bar->maximum()));
 }
 
 void TPrintPreview::MoveLeft() {
     QScrollBar* bar = horizontalScrollBar();
-    if (bar->isVisible())
+    if (bar->maximum() > bar->minimum())
         bar->setValue(std::max(bar->value() - bar->singleStep(), bar->minimum()));
 }
 

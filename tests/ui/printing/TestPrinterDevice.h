@@ -30,7 +30,6 @@ public:
         FPrinter.setResolution(300);
         FPrinter.setFullPage(true);
         FPrinter.setPageSize(QPageSize(QPageSize::A4));
-        FPrinter.setOutputFormat(QPrinter::PdfFormat);
     }
     ~TTestPrinterDevice() override {
         if (FPainter && FPainter->isActive())
