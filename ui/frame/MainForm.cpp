@@ -7,6 +7,8 @@
 #include "ui/dialogs/SettingsForm.h"
 #include "ui/frame/AboutBox.h"
 #include "ui/modelwindow/ModelForm.h"
+#include "ui/printing/PreviewForm.h"
+#include "ui/printing/PrinterDevice.h"
 
 #include "base/Errors.h"
 #include "base/Lists.h"
@@ -317,6 +319,12 @@ void TMainForm::CopySubtree(TLumoModel& AMod, const TLumoAttribute* AAtt) {
 
 void TMainForm::SetFileService(std::unique_ptr<TModelFileService> AFiles) {
     FFiles = AFiles ? std::move(AFiles) : std::make_unique<TCoreModelFileService>();
+}
+
+TPreviewForm* TMainForm::PreviewForm() {
+    if (FPreviewForm == nullptr)
+        FPreviewForm = new TPreviewForm(std::make_unique<TQtPrinterDevice>(), this);
+    return FPreviewForm;
 }
 
 void TMainForm::SetOptionClip(const QStringList& AClip) {

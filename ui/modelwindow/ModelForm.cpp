@@ -9,11 +9,13 @@
 #include "ui/common/FrameServices.h"
 #include "ui/common/ModelFileService.h"
 #include "ui/dialogs/DocForm.h"
+#include "ui/dialogs/RptForm.h"
 #include "ui/dialogs/SettingsForm.h"
 #include "ui/modelwindow/ChartPage.h"
 #include "ui/modelwindow/EvaluationPage.h"
 #include "ui/modelwindow/OptionsPage.h"
 #include "ui/modelwindow/TreePage.h"
+#include "ui/printing/ShowReportSequence.h"
 #include "xml/XmlGlobals.h"
 
 #include <QAction>
@@ -538,6 +540,43 @@ void TModelForm::EditModelDoc() {
     FModel->SetName(doc->Name());
     FModel->SetDescription(doc->Desc());
     Changed();
+}
+
+void TModelForm::Report() {
+    TLumoSettings& settings = FModel->Settings();
+    TRptForm form(FServices, this);
+    form.SetSelected(settings.SelectedReports());
+    form.SetModel(FModel.get());
+    QFont font = FServices.ReportFont();
+    font.setFamily(settings.FontName());
+    font.setPointSize(settings.FontSize());
+    FServices.SetReportFont(font);
+    if (!Asker().ExecDialog(&form))
+        return;
+    const TByteSet parts = form.GetSelected();
+    bool modified = false;
+    if (!(parts == settings.SelectedReports())) {
+        settings.SetSelectedReports(parts);
+        modified = true;
+    }
+    if (form.FontChanged()) {
+        const QFont chosen = FServices.ReportFont();
+        settings.SetFontSize(chosen.pointSize());
+        settings.SetFontName(chosen.family());
+        modified = true;
+    }
+    if (modified) {
+        FModel->Modify();
+        UpdateForm();
+    }
+    if (parts.Empty())
+        return;
+    TReportContext context;
+    context.Title = QFileInfo(FFileName).fileName();
+    TLumoModel* model = FModel.get();
+    ShowReportSequence(FServices, model, [&](const TFont* AFont, const TPen* APen) {
+        return CreateModelReport(model, parts, AFont, APen, context);
+    });
 }
 
 } // namespace lumo::ui

@@ -61,6 +61,9 @@ public:
     bool CanImportFunct() const override;
     void Settings(int AMain) override;
     void EditModelDoc() override;
+    /// "Poročilo...": the report dialog, then the model report with the chosen parts.
+    void Report() override;
+    bool CanReport() const override { return FModel != nullptr; }
     QList<QMenu*> PageMenus() const override;
     QString StatusText() const override { return FStatusText; }
     void SetShortcutsActive(bool AActive) override;
