@@ -1,6 +1,7 @@
 #include "cli/CliModelFiles.h"
 
 #include "cli/CliSupport.h"
+#include "cli/InputFile.h"
 
 #include "base/Encoding.h"
 #include "base/Errors.h"
@@ -10,30 +11,30 @@
 
 namespace lumo::cli {
 
-TLoadedModel ReadModel(const QString& fileName) {
-    const InputFile input(fileName, QStringLiteral(".lmo"));
+TLoadedModel ReadModel(const QString& AFileName) {
+    const TInputFile input(AFileName, QStringLiteral(".lmo"));
     TLoadedModel loaded = LoadModel(input.Path());
     for (QString warning : loaded.Warnings) {
         // A model from standard input is named as the user named it, not by its temporary copy.
-        if (IsStdStream(fileName))
-            warning.replace(input.Path(), fileName);
+        if (IsStdStream(AFileName))
+            warning.replace(input.Path(), AFileName);
         PrintError(warning);
     }
     return loaded;
 }
 
-void WriteModel(TLumoModel& model, const QString& fileName, TModelFormat format) {
-    if (!IsStdStream(fileName)) {
-        SaveModel(model, fileName, format);
+void WriteModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
+    if (!IsStdStream(AFileName)) {
+        SaveModel(AModel, AFileName, AFormat);
         return;
     }
     // The writers write files: standard output gets the finished file's bytes.
     QTemporaryDir dir;
     if (!dir.isValid())
         throw EFileError(QStringLiteral("Cannot make a temporary folder for standard output"));
-    const QString path = dir.filePath(QStringLiteral("model.") + ModelFormatName(format));
-    SaveModel(model, path, format);
-    WriteOutput(fileName, ReadFileBytes(path));
+    const QString path = dir.filePath(QStringLiteral("model.") + ModelFormatName(AFormat));
+    SaveModel(AModel, path, AFormat);
+    WriteOutput(AFileName, ReadFileBytes(path));
 }
 
 } // namespace lumo::cli

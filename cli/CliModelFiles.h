@@ -11,9 +11,9 @@ namespace lumo::cli {
 /// Reads a model as the desktop program opens it (the reader chosen by the extension; "-" reads
 /// a native model from standard input). Prints the reader's warnings on standard error; raises
 /// the reader's error.
-TLoadedModel ReadModel(const QString& fileName);
+TLoadedModel ReadModel(const QString& AFileName);
 
 /// Writes the model in the format to a file, whole or not at all, or to standard output for "-".
-void WriteModel(TLumoModel& model, const QString& fileName, TModelFormat format);
+void WriteModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat);
 
 } // namespace lumo::cli

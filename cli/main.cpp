@@ -3,6 +3,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/UsageError.h"
 
 #include "base/Errors.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
                  "lumo-cli"};
     app.set_version_flag("--version", "LUMO 5.05");
     app.require_subcommand(1);
-    int status = ExitOk;
+    int status = exitOk;
     RegisterCommands(app, status);
 
     try {
@@ -27,16 +28,16 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
-        return ExitUsage;
-    } catch (const UsageError& e) {
+        return exitUsage;
+    } catch (const EUsageError& e) {
         PrintError(e.Message());
-        return ExitUsage;
+        return exitUsage;
     } catch (const lumo::Exception& e) {
         PrintError(e.Message());
-        return ExitFailed;
+        return exitFailed;
     } catch (const std::exception& e) {
         PrintError(QString::fromLocal8Bit(e.what()));
-        return ExitFailed;
+        return exitFailed;
     }
     return status;
 }

@@ -1,0 +1,46 @@
+#include "cli/StreamOutput.h"
+
+#include "cli/CliSupport.h"
+
+#include "base/Errors.h"
+
+#include <cstdio>
+
+namespace lumo::cli {
+
+TStreamOutput::TStreamOutput(const QString& AFileName) {
+    if (AFileName.isEmpty() || IsStdStream(AFileName))
+        return;
+    FFile = std::make_unique<QSaveFile>(AFileName);
+    if (!FFile->open(QIODevice::WriteOnly))
+        throw EFileError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, FFile->errorString()));
+}
+
+void TStreamOutput::Write(const QByteArray& ABytes) {
+    if (ABytes.isEmpty())
+        return;
+    if (FFile) {
+        if (FFile->write(ABytes) != ABytes.size())
+            Fail();
+    } else if (std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout) !=
+               static_cast<size_t>(ABytes.size())) {
+        throw EFileError(QStringLiteral("Cannot write to standard output"));
+    }
+}
+
+void TStreamOutput::Commit() {
+    if (FFile) {
+        if (!FFile->commit())
+            Fail();
+    } else if (std::fflush(stdout) != 0) {
+        throw EFileError(QStringLiteral("Cannot write to standard output"));
+    }
+}
+
+void TStreamOutput::Fail() {
+    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
+                         .arg(FFile->fileName(), FFile->errorString()));
+}
+
+} // namespace lumo::cli
