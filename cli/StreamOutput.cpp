@@ -31,7 +31,9 @@ void TStreamOutput::Write(const QByteArray& ABytes) {
 
 void TStreamOutput::Commit() {
     if (FFile) {
-        if (!FFile->commit())
+        // The buffered bytes are flushed here, not left to commit: commit ignores a failure of
+        // that last flush (a full disk, a size limit) and would put a cut file in place.
+        if (!FFile->flush() || !FFile->commit())
             Fail();
     } else if (std::fflush(stdout) != 0) {
         throw EFileError(QStringLiteral("Cannot write to standard output"));

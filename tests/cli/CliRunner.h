@@ -14,6 +14,9 @@ struct CliResult {
 /// Runs lumo-cli and waits for it (up to a minute).
 CliResult RunCli(const QStringList& args, const QByteArray& input = QByteArray());
 
+/// Runs lumo-cli with files limited to a size: writes beyond it fail as on a full disk.
+CliResult RunCliWithFileSizeLimit(const QStringList& args, qint64 limit);
+
 /// The example model of the source tree.
 inline const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
 
