@@ -2,16 +2,23 @@
 
 #include "cli/CliSupport.h"
 
+#include "base/Encoding.h"
 #include "base/Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 #include <cstdio>
 
 namespace lumo::cli {
 
-TStreamOutput::TStreamOutput(const QString& AFileName) {
+TStreamOutput::TStreamOutput(const QString& AFileName) : FFileName(AFileName) {
     if (AFileName.isEmpty() || IsStdStream(AFileName))
         return;
-    FFile = std::make_unique<QSaveFile>(AFileName);
+    if (IsSpecialFile(AFileName))
+        FFile = std::make_unique<QFile>(AFileName);
+    else
+        FFile = std::make_unique<QSaveFile>(AFileName);
     if (!FFile->open(QIODevice::WriteOnly))
         throw EFileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, FFile->errorString()));
@@ -33,16 +40,22 @@ void TStreamOutput::Commit() {
     if (FFile) {
         // The buffered bytes are flushed here, not left to commit: commit ignores a failure of
         // that last flush (a full disk, a size limit) and would put a cut file in place.
-        if (!FFile->flush() || !FFile->commit())
+        if (!FFile->flush())
             Fail();
+        if (auto* save = dynamic_cast<QSaveFile*>(FFile.get())) {
+            if (!save->commit())
+                Fail();
+        } else {
+            FFile->close();
+        }
     } else if (std::fflush(stdout) != 0) {
         throw EFileError(QStringLiteral("Cannot write to standard output"));
     }
 }
 
 void TStreamOutput::Fail() {
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
-                         .arg(FFile->fileName(), FFile->errorString()));
+    throw EFileError(
+        QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, FFile->errorString()));
 }
 
 } // namespace lumo::cli

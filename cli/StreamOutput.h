@@ -1,7 +1,7 @@
 #pragma once
 // Output that is written as it comes, for lumo-cli commands that stream.
 
-#include <QSaveFile>
+#include <QFileDevice>
 #include <QString>
 
 #include <memory>
@@ -9,7 +9,7 @@
 namespace lumo::cli {
 
 /// Output written as it comes: to standard output, or to a file that replaces the old one only
-/// when Commit is called.
+/// when Commit is called. A device or FIFO is written in place as the output comes.
 class TStreamOutput {
 public:
     /// Standard output for "-" or an empty name, otherwise the named file.
@@ -22,7 +22,8 @@ public:
 
 private:
     [[noreturn]] void Fail();
-    std::unique_ptr<QSaveFile> FFile;
+    QString FFileName;
+    std::unique_ptr<QFileDevice> FFile; // a QSaveFile, or a QFile for a device or FIFO
 };
 
 } // namespace lumo::cli

@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace {
 
 // The files of a folder: a failed write leaves no temporary file behind.
@@ -28,6 +33,65 @@ TEST(CliOutputSafety, FailedStreamedWritesKeepTheOldFile) {
             EXPECT_EQ(ReadAll(out), "OLD\n");
             EXPECT_EQ(FilesIn(dir), QStringList{"T.tab"});
         }
+}
+
+// The file type bits of a path (S_IFIFO, S_IFCHR, S_IFREG), 0 when it does not exist.
+mode_t FileType(const QString& path) {
+    struct stat st {};
+    return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// Every command that writes a file, with the output file as the last argument.
+const QStringList Writers[] = {
+    {"convert", Example, "--to", "tab"},
+    {"convert", Example, "--to", "lmo"},
+    {"recompute", Example, "-o"},
+    {"evaluate", Example, "-o"},
+    {"evaluate", Example, "--json", "-o"},
+    {"report", Example, "-o"},
+    {"report", Example, "--format", "html", "-o"},
+    {"function", Example, "AVTO", "--export"},
+    {"distribution", Example, "--option", "@1", "-o"},
+};
+
+TEST(CliOutputSafety, FifosAreWrittenInPlace) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QStringList& writer : Writers) {
+        SCOPED_TRACE(writer.join(' ').toStdString());
+        // The test holds both ends, so that lumo-cli's open does not wait and its output stays
+        // in the pipe (all of these outputs fit in it) until the test reads it.
+        const int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+        const int holder = ::open(fifo.toLocal8Bit().constData(), O_WRONLY);
+        ASSERT_GE(reader, 0);
+        ASSERT_GE(holder, 0);
+        const CliResult r = RunCli(writer + QStringList{fifo});
+        ::close(holder);
+        QByteArray got;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            got.append(buffer, n);
+        ::close(reader);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        EXPECT_EQ(FileType(fifo), S_IFIFO);
+        EXPECT_GT(got.size(), 100);
+    }
+}
+
+TEST(CliOutputSafety, DevicesAreWrittenInPlace) {
+    QTemporaryDir dir;
+    const QString device = dir.filePath("null");
+    // The null device's numbers, made in the test's own folder.
+    if (::mknod(device.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here";
+    for (const QStringList& writer : Writers) {
+        SCOPED_TRACE(writer.join(' ').toStdString());
+        const CliResult r = RunCli(writer + QStringList{device});
+        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        EXPECT_EQ(FileType(device), S_IFCHR);
+    }
+    EXPECT_EQ(FilesIn(dir), QStringList{"null"});
 }
 
 } // namespace
