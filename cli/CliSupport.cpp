@@ -5,7 +5,9 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace lumo::cli {
 
@@ -15,7 +17,20 @@ void PrintError(const QString& AMessage) {
 
 void PrintOut(const QString& AText) {
     const QByteArray bytes = AText.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
+        static_cast<size_t>(bytes.size()))
+        StdOutFailed();
+}
+
+void FlushStdOut() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        StdOutFailed();
+}
+
+void StdOutFailed() {
+    const int error = errno;
+    throw EFileError(QStringLiteral("Cannot write to standard output. %1")
+                         .arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
 bool IsStdStream(const QString& AFileName) {
@@ -37,9 +52,9 @@ void WriteOutput(const QString& AFileName, const QByteArray& ABytes) {
         return;
     }
     if (std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout) !=
-            static_cast<size_t>(ABytes.size()) ||
-        std::fflush(stdout) != 0)
-        throw EFileError(QStringLiteral("Cannot write to standard output"));
+        static_cast<size_t>(ABytes.size()))
+        StdOutFailed();
+    FlushStdOut();
 }
 
 } // namespace lumo::cli

@@ -13,8 +13,14 @@ enum TExitStatus { exitOk = 0, exitFailed = 1, exitUsage = 2 };
 /// Writes "lumo-cli: <message>" and a line end to standard error.
 void PrintError(const QString& AMessage);
 
-/// Writes text to standard output as UTF-8.
+/// Writes text to standard output as UTF-8; raises EFileError when it cannot be written.
 void PrintOut(const QString& AText);
+
+/// Flushes standard output; raises EFileError when anything written to it was lost.
+void FlushStdOut();
+
+/// Raises EFileError for a failed write to standard output, with the system's reason.
+[[noreturn]] void StdOutFailed();
 
 /// True for the file name that stands for standard input or output.
 bool IsStdStream(const QString& AFileName);

@@ -32,7 +32,7 @@ void TStreamOutput::Write(const QByteArray& ABytes) {
             Fail();
     } else if (std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout) !=
                static_cast<size_t>(ABytes.size())) {
-        throw EFileError(QStringLiteral("Cannot write to standard output"));
+        StdOutFailed();
     }
 }
 
@@ -48,8 +48,8 @@ void TStreamOutput::Commit() {
         } else {
             FFile->close();
         }
-    } else if (std::fflush(stdout) != 0) {
-        throw EFileError(QStringLiteral("Cannot write to standard output"));
+    } else {
+        FlushStdOut();
     }
 }
 

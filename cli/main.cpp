@@ -10,6 +10,8 @@
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     QCoreApplication qtApp(argc, argv);
     using namespace lumo::cli;
@@ -24,8 +26,16 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+        // Output that was buffered and is lost now fails the command, as any write does.
+        FlushStdOut();
     } catch (const CLI::Success& e) {
-        return app.exit(e);
+        // --help and --version: their text must reach standard output too.
+        app.exit(e);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            PrintError(QStringLiteral("Cannot write to standard output"));
+            return exitFailed;
+        }
+        return exitOk;
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return exitUsage;

@@ -94,4 +94,32 @@ TEST(CliOutputSafety, DevicesAreWrittenInPlace) {
     EXPECT_EQ(FilesIn(dir), QStringList{"null"});
 }
 
+TEST(CliOutputSafety, StandardOutputThatCannotBeWrittenFails) {
+    QTemporaryDir dir;
+    const QString full = dir.filePath("full");
+    // The full device's numbers: every write fails with "no space left".
+    if (::mknod(full.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "cannot make a device node here";
+    const QStringList commands[] = {
+        {"--help"},
+        {"info", Example},
+        {"function", Example, "AVTO", "--export", "-"},
+        {"function", Example, "AVTO", "--rules"},
+        {"function", Example, "AVTO", "--status"},
+        {"function", Example, "AVTO", "--weights"},
+        {"evaluate", Example},
+        {"evaluate", Example, "--json"},
+        {"convert", Example, "-", "--to", "lmo"},
+        {"report", Example},
+        {"distribution", Example, "--option", "@1"},
+        {"generate", Example, "--option", "@1", "--goal", "AVTO"},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CliResult r = RunCliWithOutputTo(command, full);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_TRUE(r.Err.contains("Cannot write to standard output")) << r.Err.toStdString();
+    }
+}
+
 } // namespace

@@ -12,8 +12,10 @@
 namespace {
 
 CliResult Run(const QStringList& args, const QByteArray& input,
-              const std::function<void()>& childSetup) {
+              const std::function<void()>& childSetup, const QString& outputFile = QString()) {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile, QIODevice::Append);
     if (childSetup)
         process.setChildProcessModifier(childSetup);
     process.start(QStringLiteral(LUMO_BIN_DIR "/lumo-cli"), args);
@@ -44,6 +46,10 @@ CliResult RunCliWithFileSizeLimit(const QStringList& args, qint64 limit) {
         const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
         setrlimit(RLIMIT_FSIZE, &size);
     });
+}
+
+CliResult RunCliWithOutputTo(const QStringList& args, const QString& path) {
+    return Run(args, QByteArray(), {}, path);
 }
 
 QByteArray ReadAll(const QString& path) {
