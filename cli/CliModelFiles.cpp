@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/InputFile.h"
+#include "cli/UsageError.h"
 
 #include "base/Encoding.h"
 #include "base/Errors.h"
@@ -21,6 +22,21 @@ TLoadedModel ReadModel(const QString& AFileName) {
         PrintError(warning);
     }
     return loaded;
+}
+
+TModelFormat OutputModelFormat(const QString& AFileName) {
+    TModelFormat format = mfLmo;
+    if (IsStdStream(AFileName) || IsSpecialFile(AFileName))
+        return format;
+    if (!ModelFormatFromFileName(AFileName, format))
+        throw EUsageError(UnknownExtensionMessage(AFileName));
+    return format;
+}
+
+QString UnknownExtensionMessage(const QString& AFileName) {
+    return QStringLiteral("cannot tell the format of \"%1\" from its extension (.lmo, .xml, "
+                          ".lif, .js, .gml, .tab)")
+        .arg(AFileName);
 }
 
 void WriteModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {

@@ -23,9 +23,7 @@ TModelFormat OutputFormat(const QString& ATo, const QString& AOut) {
         return format;
     }
     if (!ModelFormatFromFileName(AOut, format))
-        throw EUsageError(QStringLiteral("cannot tell the format of \"%1\" from its extension "
-                                         "(.lmo, .xml, .lif, .js, .gml, .tab): use --to")
-                              .arg(AOut));
+        throw EUsageError(UnknownExtensionMessage(AOut) + QStringLiteral(": use --to"));
     return format;
 }
 

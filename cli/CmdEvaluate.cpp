@@ -54,6 +54,8 @@ void ApplySettings(const TEvaluateArgs& AArgs, TLumoSettings& ASettings) {
 }
 
 void RunEvaluate(const TEvaluateArgs& AArgs) {
+    const QString saveName = QString::fromStdString(AArgs.Save);
+    const TModelFormat saveFormat = AArgs.Save.empty() ? mfLmo : OutputModelFormat(saveName);
     TLoadedModel loaded = ReadModel(QString::fromStdString(AArgs.Model));
     TLumoModel& model = *loaded.Model;
     ApplySettings(AArgs, model.Settings());
@@ -99,7 +101,7 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
             whole.SaveToModel(AArgs.Replace, false);
         }
         EvaluateModelOptions(model, *writer);
-        WriteModel(model, QString::fromStdString(AArgs.Save), mfLmo);
+        WriteModel(model, saveName, saveFormat);
     } else if (haveTable) {
         TOptionStreamSettings settings;
         settings.Csv = AArgs.Csv;
@@ -139,7 +141,10 @@ void RegisterEvaluate(CLI::App& AApp, int& AStatus) {
     lv->excludes(nolv);
     sub->add_flag("--json", args->Json, "Write the evaluated options as JSON");
     sub->add_option("-o,--output", args->Out, "Output file (default: standard output)");
-    sub->add_option("--save", args->Save, "Also write the evaluated model as a native file");
+    sub->add_option(
+        "--save", args->Save,
+        "Also write the evaluated model; the extension chooses the format as for convert "
+        "(.lmo, .xml, .lif, .js, .gml, .tab)");
     sub->callback([args, &AStatus] {
         RunEvaluate(*args);
         AStatus = exitOk;

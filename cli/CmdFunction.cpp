@@ -107,6 +107,8 @@ void RunFunction(const TFunctionArgs& AArgs) {
             QStringLiteral("function: give --export, --import, --rules, --status or --weights"));
     if (!AArgs.ImportFile.empty() && AArgs.Out.empty())
         throw EUsageError(QStringLiteral("function: --import needs -o OUT"));
+    const QString outName = QString::fromStdString(AArgs.Out);
+    const TModelFormat outFormat = AArgs.Out.empty() ? mfLmo : OutputModelFormat(outName);
     TLoadedModel loaded = ReadModel(QString::fromStdString(AArgs.Model));
     TLumoModel& model = *loaded.Model;
     ApplySettings(AArgs, model.Settings());
@@ -126,7 +128,7 @@ void RunFunction(const TFunctionArgs& AArgs) {
     if (!AArgs.ImportFile.empty()) {
         ImportFunction(model, att, QString::fromStdString(AArgs.ImportFile),
                        IsStdStream(QString::fromStdString(AArgs.Out)));
-        WriteModel(model, QString::fromStdString(AArgs.Out), mfLmo);
+        WriteModel(model, outName, outFormat);
     }
     if (AArgs.Rules)
         PrintOut(NeedFunction(att).GetAsRuleString() + u'\n');
@@ -149,7 +151,9 @@ void RegisterFunction(CLI::App& AApp, int& AStatus) {
                     "Write the function's decision-rule text (- for standard output)");
     sub->add_option("--import", args->ImportFile,
                     "Read a decision-rule text into the function (- for standard input)");
-    sub->add_option("-o,--output", args->Out, "Native model file written after --import");
+    sub->add_option("-o,--output", args->Out,
+                    "Model file written after --import; the extension chooses the format as for "
+                    "convert (- for a native model on standard output)");
     sub->add_flag("--rules", args->Rules, "Print the function's compact rule string");
     sub->add_flag("--status", args->Status, "Print the function's summary, status and report");
     sub->add_flag("--weights", args->Weights, "Print the inputs' actual weights");

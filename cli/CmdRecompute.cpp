@@ -21,9 +21,13 @@ void RegisterRecompute(CLI::App& AApp, int& AStatus) {
     };
     auto args = std::make_shared<TRecomputeArgs>();
     sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
-    sub->add_option("-o,--output", args->Out, "Native model file to write (- for standard output)")
+    sub->add_option("-o,--output", args->Out,
+                    "Model file to write; the extension chooses the format as for convert (.lmo, "
+                    ".xml, .lif, .js, .gml, .tab; - for a native model on standard output)")
         ->required();
     sub->callback([args, &AStatus] {
+        const QString out = QString::fromStdString(args->Out);
+        const TModelFormat format = OutputModelFormat(out);
         TLoadedModel loaded = ReadModel(QString::fromStdString(args->Model));
         TLumoModel& model = *loaded.Model;
         std::vector<TLumoFunction*> functions;
@@ -38,7 +42,7 @@ void RegisterRecompute(CLI::App& AApp, int& AStatus) {
             progress.Step(static_cast<qint64>(i + 1));
         }
         model.Evaluation();
-        WriteModel(model, QString::fromStdString(args->Out), mfLmo);
+        WriteModel(model, out, format);
         AStatus = exitOk;
     });
 }
