@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/InputFile.h"
+#include "cli/LossyTexts.h"
 #include "cli/UsageError.h"
 
 #include "base/Encoding.h"
@@ -24,6 +25,34 @@ TLoadedModel ReadModel(const QString& AFileName) {
     return loaded;
 }
 
+namespace {
+
+// The texts that a format writes in the 8-bit code page; none for the UTF-8 native form and the
+// script object, which escapes what is not ASCII.
+TLossyScope LossyScopeOf(TModelFormat AFormat) {
+    TLossyScope scope;
+    switch (AFormat) {
+    case mfLmo:
+    case mfJs:
+        scope.Kinds = 0;
+        break;
+    case mfGml:
+        scope.Kinds = tkAttNames;
+        break;
+    case mfTab:
+        scope.Kinds = tkAttNames | tkAttDescriptions | tkValueNames;
+        break;
+    case mfLmo1:
+    case mfXml:
+    case mfLif:
+        scope.Kinds = tkAll;
+        break;
+    }
+    return scope;
+}
+
+} // namespace
+
 TModelFormat OutputModelFormat(const QString& AFileName) {
     TModelFormat format = mfLmo;
     if (IsStdStream(AFileName) || IsSpecialFile(AFileName))
@@ -40,6 +69,7 @@ QString UnknownExtensionMessage(const QString& AFileName) {
 }
 
 void WriteModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
+    WarnLossyTexts(AModel, LossyScopeOf(AFormat), AFileName);
     if (!IsStdStream(AFileName)) {
         SaveModel(AModel, AFileName, AFormat);
         return;

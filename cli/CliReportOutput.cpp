@@ -1,6 +1,7 @@
 #include "cli/CliReportOutput.h"
 
 #include "cli/CliSupport.h"
+#include "cli/LossyTexts.h"
 #include "cli/UsageError.h"
 
 #include "base/Encoding.h"
@@ -43,7 +44,7 @@ TReportContext ReportContextFor(const QString& AModelFile) {
     return context;
 }
 
-void WriteReportOutput(TReport* AReport, const TReportOutputArgs& AArgs) {
+void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReportOutputArgs& AArgs) {
     if (AReport == nullptr)
         throw EUsageError(QStringLiteral("there is nothing to report"));
     const QString out = QString::fromStdString(AArgs.Out);
@@ -71,6 +72,9 @@ void WriteReportOutput(TReport* AReport, const TReportOutputArgs& AArgs) {
         formatter->PrintReport();
         formatter->WriteToFile(text);
         if (!toStdout) {
+            TLossyScope scope;
+            scope.Output = text;
+            WarnLossyTexts(AModel, scope, out);
             WriteOutput(out, Encode8Bit(text));
             return;
         }

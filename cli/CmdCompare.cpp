@@ -36,7 +36,7 @@ void RegisterCompare(CLI::App& AApp, int& AStatus) {
         const TPen pen;
         const auto report =
             CreateCompareReport(&model, options, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(report.get(), args->Output);
+        WriteReportOutput(model, report.get(), args->Output);
         AStatus = exitOk;
     });
 }

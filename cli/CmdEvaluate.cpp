@@ -6,6 +6,8 @@
 #include "cli/CliModelFiles.h"
 #include "cli/CliSupport.h"
 #include "cli/JsonOptionOutput.h"
+#include "cli/LossyOptionCheck.h"
+#include "cli/LossyTexts.h"
 #include "cli/ProgressBar.h"
 #include "cli/StreamOutput.h"
 
@@ -88,6 +90,16 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
         writer = std::make_unique<TOptionTableWriter>(AArgs.Csv, TTextEncoding::Utf8,
                                                       QStringLiteral("\n"));
 
+    // Names that the code page of a table file cannot hold are counted on the way out.
+    TLossyScope lossyScope;
+    lossyScope.Kinds =
+        tkAttNames | tkOptionNames | (model.Settings().OptDataType() == odtText ? tkValueNames : 0);
+    lossyScope.BasicOnly = !model.Settings().OptDataAll();
+    TLossyTexts lossy(lossyScope);
+    lossy.AddModel(model);
+    TLossyOptionCheck checked(*writer, lossy);
+    TOptionOutput& sink = output.ToFile() && !AArgs.Json ? checked : *writer;
+
     // A file is written as the parts come (it replaces the old one only when complete);
     // standard output gets the whole output at the end, so that a failure writes nothing.
     if (output.ToFile())
@@ -100,19 +112,21 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
             whole.LoadFromLines(DecodeTableLines(table), &model, AArgs.Csv);
             whole.SaveToModel(AArgs.Replace, false);
         }
-        EvaluateModelOptions(model, *writer);
+        EvaluateModelOptions(model, sink);
         WriteModel(model, saveName, saveFormat);
     } else if (haveTable) {
         TOptionStreamSettings settings;
         settings.Csv = AArgs.Csv;
         settings.SaveAll = AArgs.Replace;
         settings.Progress = [&progress](qint64 done, qint64) { progress.Step(done); };
-        EvaluateOptionStream(model, table, settings, *writer);
+        EvaluateOptionStream(model, table, settings, sink);
     } else {
-        EvaluateModelOptions(model, *writer);
+        EvaluateModelOptions(model, sink);
     }
     writer->Finish([&output](const QByteArray& bytes) { output.Write(bytes); });
     output.Commit();
+    if (&sink == &checked)
+        lossy.Warn(outName);
 }
 
 } // namespace

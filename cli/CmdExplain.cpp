@@ -31,7 +31,7 @@ void RegisterExplain(CLI::App& AApp, int& AStatus) {
         const TPen pen;
         const auto report =
             CreateSelExplReport(&model, option, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(report.get(), args->Output);
+        WriteReportOutput(model, report.get(), args->Output);
         AStatus = exitOk;
     });
 }

@@ -4,6 +4,7 @@
 #include "cli/CliModel.h"
 #include "cli/CliModelFiles.h"
 #include "cli/CliSupport.h"
+#include "cli/LossyTexts.h"
 #include "cli/UsageError.h"
 
 #include "base/Encoding.h"
@@ -122,6 +123,12 @@ void RunFunction(const TFunctionArgs& AArgs) {
             f.SaveToStringList(lines, model.Settings());
             PrintLines(lines);
         } else {
+            QStringList lines;
+            f.SaveToStringList(lines, model.Settings());
+            TLossyScope scope;
+            scope.Kinds = tkAttNames | tkValueNames;
+            scope.Output = lines.join(u'\n');
+            WarnLossyTexts(model, scope, fileName);
             f.SaveToFile(fileName, model.Settings());
         }
     }

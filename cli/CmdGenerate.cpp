@@ -116,7 +116,7 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
             const auto report = CreateGeneratorReport(
                 &model, request.Option, result.Generator.get(), &pen, &font, ReportResults(result),
                 ReportContextFor(QString::fromStdString(args->Model)));
-            WriteReportOutput(report.get(), output);
+            WriteReportOutput(model, report.get(), output);
         }
         AStatus = exitOk;
     });

@@ -43,7 +43,7 @@ void RegisterPlusMinus(CLI::App& AApp, int& AStatus) {
         const TPen pen;
         const auto report = CreatePlusMinusReport(&model, option, val, low, high, &pen, &font,
                                                   ReportContextFor(file));
-        WriteReportOutput(report.get(), args->Output);
+        WriteReportOutput(model, report.get(), args->Output);
         AStatus = exitOk;
     });
 }

@@ -59,7 +59,7 @@ void RegisterReport(CLI::App& AApp, int& AStatus) {
         const TFont font = ReportFont(model);
         const TPen pen;
         const auto report = CreateModelReport(&model, parts, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(report.get(), args->Output);
+        WriteReportOutput(model, report.get(), args->Output);
         AStatus = exitOk;
     });
 }

@@ -122,4 +122,57 @@ TEST(CliOutputSafety, StandardOutputThatCannotBeWrittenFails) {
     }
 }
 
+TEST(CliOutputSafety, TextsThatEightBitFilesCannotHoldAreNamedOnce) {
+    QTemporaryDir dir;
+    // The example with Greek attribute and value names and an option named with an emoji.
+    QString text = QString::fromUtf8(ReadAll(Example));
+    text.replace("<NAME>BARVA</NAME>", QStringLiteral("<NAME>ΧΡΩΜΑ</NAME>"));
+    text.replace("<NAME>rdeča</NAME>", QStringLiteral("<NAME>κόκκινο</NAME>"));
+    text.replace("<OPTION>Mestni</OPTION>", QStringLiteral("<OPTION>Mestni 🚗</OPTION>"));
+    text.replace("<NAME>VRAT</NAME>", QStringLiteral("<NAME>ΘΥΡΕΣ</NAME>"));
+    const QString model = dir.filePath("greek.lmo");
+    WriteAll(model, text.toUtf8());
+    const QString out = dir.filePath("out");
+    struct TCase {
+        QStringList Args; // the output file follows
+        QString Warning;  // "" for none
+    } cases[] = {
+        {{"convert", model, "--to", "lmo1"}, "4 texts hold"},
+        {{"convert", model, "--to", "xml"}, "4 texts hold"},
+        {{"convert", model, "--to", "lif"}, "4 texts hold"},
+        {{"convert", model, "--to", "gml"}, "2 texts hold"},
+        {{"convert", model, "--to", "tab"}, "3 texts hold"}, // names and value names
+        {{"convert", model, "--to", "lmo"}, ""},
+        {{"convert", model, "--to", "js"}, ""},
+        {{"evaluate", model, "-o"}, "3 texts hold"},
+        {{"evaluate", model, "--values", "text", "-o"}, "4 texts hold"},
+        {{"report", model, "-o"}, "4 texts hold"},
+        {{"report", model, "--format", "html", "-o"}, ""},
+        {{"function", model, "KOMF", "--export"}, "1 text holds"},
+        {{"function", model, "CENA", "--export"}, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.join(' ').toStdString());
+        const CliResult r = RunCli(c.Args + QStringList{out});
+        EXPECT_EQ(r.ExitCode, 0);
+        if (c.Warning.isEmpty()) {
+            EXPECT_EQ(r.Err, "");
+            continue;
+        }
+        EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(c.Warning)) << r.Err.toStdString();
+        EXPECT_TRUE(
+            r.Err.contains(QStringLiteral("the first in attribute \"AVTO/TEHN/KOMF/ΘΥΡΕΣ\"")))
+            << r.Err.toStdString();
+        EXPECT_TRUE(ReadAll(out).contains("?")); // the file keeps its format
+    }
+    // An option table with such a name: the option is named.
+    const QString table = dir.filePath("t.tab");
+    WriteAll(table, QStringLiteral("\tΝέο\nNAKUP\t1\n").toUtf8());
+    const CliResult r = RunCli({"evaluate", Example, "--options", table, "--basic", "-o", out});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("1 text holds"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("option \"Νέο\""))) << r.Err.toStdString();
+}
+
 } // namespace
