@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -35,6 +36,16 @@ void StdOutFailed() {
 
 bool IsStdStream(const QString& AFileName) {
     return AFileName == QLatin1String("-");
+}
+
+bool SameFile(const QString& AFirst, const QString& ASecond) {
+    if (IsStdStream(AFirst) || IsStdStream(ASecond))
+        return IsStdStream(AFirst) && IsStdStream(ASecond);
+    const QFileInfo first(AFirst);
+    const QFileInfo second(ASecond);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 QByteArray ReadInput(const QString& AFileName) {

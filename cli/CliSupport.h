@@ -25,6 +25,9 @@ void FlushStdOut();
 /// True for the file name that stands for standard input or output.
 bool IsStdStream(const QString& AFileName);
 
+/// True when two names name the same file: both "-", or the same path once resolved.
+bool SameFile(const QString& AFirst, const QString& ASecond);
+
 /// Reads a whole file, or standard input for "-".
 QByteArray ReadInput(const QString& AFileName);
 

@@ -10,6 +10,7 @@
 #include "cli/LossyTexts.h"
 #include "cli/ProgressBar.h"
 #include "cli/StreamOutput.h"
+#include "cli/UsageError.h"
 
 #include "base/Encoding.h"
 #include "base/Errors.h"
@@ -55,7 +56,26 @@ void ApplySettings(const TEvaluateArgs& AArgs, TLumoSettings& ASettings) {
         ASettings.SetOptLevels(AArgs.Levels);
 }
 
+// Refuses a command line whose streams or files collide: two readers of standard input, two
+// writers of standard output, or the table and the model written to one file.
+void CheckStreams(const TEvaluateArgs& AArgs) {
+    const QString model = QString::fromStdString(AArgs.Model);
+    const QString options = QString::fromStdString(AArgs.Options);
+    const QString out = AArgs.Out.empty() ? QStringLiteral("-") : QString::fromStdString(AArgs.Out);
+    const QString save = QString::fromStdString(AArgs.Save);
+    if (IsStdStream(model) && IsStdStream(options))
+        throw EUsageError(QStringLiteral(
+            "the model and the option table cannot both come from standard input (-)"));
+    if (!save.isEmpty() && SameFile(save, out))
+        throw EUsageError(
+            IsStdStream(save)
+                ? QStringLiteral("--save - and the option table would both go to standard output: "
+                                 "give -o FILE or --save FILE")
+                : QStringLiteral("--save and -o name the same file \"%1\"").arg(save));
+}
+
 void RunEvaluate(const TEvaluateArgs& AArgs) {
+    CheckStreams(AArgs);
     const QString saveName = QString::fromStdString(AArgs.Save);
     const TModelFormat saveFormat = AArgs.Save.empty() ? mfLmo : OutputModelFormat(saveName);
     TLoadedModel loaded = ReadModel(QString::fromStdString(AArgs.Model));

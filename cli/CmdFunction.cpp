@@ -108,6 +108,20 @@ void RunFunction(const TFunctionArgs& AArgs) {
             QStringLiteral("function: give --export, --import, --rules, --status or --weights"));
     if (!AArgs.ImportFile.empty() && AArgs.Out.empty())
         throw EUsageError(QStringLiteral("function: --import needs -o OUT"));
+    const QString modelName = QString::fromStdString(AArgs.Model);
+    const QString exportFile = QString::fromStdString(AArgs.ExportFile);
+    const QString importFile = QString::fromStdString(AArgs.ImportFile);
+    const QString out = QString::fromStdString(AArgs.Out);
+    if (IsStdStream(modelName) && IsStdStream(importFile))
+        throw EUsageError(QStringLiteral(
+            "the model and the rules to import cannot both come from standard input (-)"));
+    if (IsStdStream(out) &&
+        (IsStdStream(exportFile) || AArgs.Rules || AArgs.Status || AArgs.Weights))
+        throw EUsageError(QStringLiteral("the model written with -o - keeps standard output to "
+                                         "itself: write it to a file"));
+    if (!exportFile.isEmpty() && !out.isEmpty() && !IsStdStream(out) && SameFile(exportFile, out))
+        throw EUsageError(
+            QStringLiteral("--export and -o name the same file \"%1\"").arg(exportFile));
     const QString outName = QString::fromStdString(AArgs.Out);
     const TModelFormat outFormat = AArgs.Out.empty() ? mfLmo : OutputModelFormat(outName);
     TLoadedModel loaded = ReadModel(QString::fromStdString(AArgs.Model));
