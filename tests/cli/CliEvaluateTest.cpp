@@ -203,4 +203,75 @@ TEST(CliEvaluate, QuotesInCsvCellsAreDoubled) {
         << r.Out.toStdString();
 }
 
+// The example with NAKUP of "Mestni" undefined; BARVA of "Rabljeni" is undefined and VARN of
+// "Rabljeni" any value in the example itself.
+QString ModelWithUndefined(const QTemporaryDir& dir) {
+    QByteArray bytes = ReadAll(Example);
+    const qsizetype nakup = bytes.indexOf("<NAME>NAKUP</NAME>");
+    const qsizetype first = bytes.indexOf("<OPTION>", nakup);
+    bytes.replace(first, bytes.indexOf("</OPTION>", first) - first, "<OPTION>");
+    const QString path = dir.filePath("undefined.lmo");
+    WriteAll(path, bytes);
+    return path;
+}
+
+TEST(CliEvaluate, UndefinedAndAnyValueKeepApartThroughExportAndImport) {
+    QTemporaryDir dir;
+    const QString model = ModelWithUndefined(dir);
+    const CliResult before = RunCli({"evaluate", model, "--json"});
+    ASSERT_EQ(before.ExitCode, 0) << before.Err.toStdString();
+    const QJsonObject first = QJsonDocument::fromJson(before.Out.toUtf8())
+                                  .object()["options"]
+                                  .toArray()[0]
+                                  .toObject()["values"]
+                                  .toObject();
+    ASSERT_TRUE(first["AVTO/CENA/NAKUP"].isNull());
+    const QString table = dir.filePath("t.txt");
+    for (const char* values : {"zero", "one", "text"})
+        for (bool transposed : {false, true})
+            for (bool csv : {false, true}) {
+                SCOPED_TRACE(testing::Message() << values << transposed << csv);
+                QStringList settings = {"--values", values};
+                if (transposed)
+                    settings << "--transpose";
+                if (csv)
+                    settings << "--csv";
+                ASSERT_EQ(RunCli(QStringList{"evaluate", model, "-o", table} + settings).ExitCode,
+                          0);
+                // Read back into the model whose values it holds: nothing changes.
+                const CliResult after =
+                    RunCli(QStringList{"evaluate", model, "--options", table, "--json"} + settings);
+                ASSERT_EQ(after.ExitCode, 0) << after.Err.toStdString();
+                EXPECT_EQ(after.Out, before.Out);
+            }
+}
+
+TEST(CliEvaluate, AnEmptyCellIsAnyValueWhereverItStands) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.txt");
+    struct TCase {
+        QByteArray Table;
+        QStringList Flags;
+    } cases[] = {
+        {"\tA\tB\nNAKUP\t\t\nVZDR\t1\t1\n", {}},
+        {"\tA\tB\nNAKUP\nVZDR\t1\t1\n", {}},
+        {"\tNAKUP\tVZDR\nA\t\t\nB\t\n", {"--transpose"}},
+        {"\"\",\"A\",\"B\"\n\"NAKUP\",\"\",\"\"\n", {"--csv"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Table.toStdString());
+        WriteAll(table, c.Table);
+        const CliResult r =
+            RunCli(QStringList{"evaluate", Example, "--options", table, "--json"} + c.Flags);
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        const QJsonArray options =
+            QJsonDocument::fromJson(r.Out.toUtf8()).object()["options"].toArray();
+        ASSERT_EQ(options.size(), 8);
+        for (int k : {6, 7}) {
+            const QJsonValue nakup = options[k].toObject()["values"].toObject()["AVTO/CENA/NAKUP"];
+            EXPECT_EQ(nakup.toArray().size(), 3) << k;
+        }
+    }
+}
+
 } // namespace
