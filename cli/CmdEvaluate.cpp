@@ -96,6 +96,11 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
             PrintError(QStringLiteral("warning: %1: no attribute \"%2\" in the model; its "
                                       "values are not imported")
                            .arg(tableName, name));
+        for (const QString& name : RepeatedTableAttributes(model, table, AArgs.Csv))
+            PrintError(QStringLiteral("warning: %1: the row \"%2\" names the same attribute as an "
+                                      "earlier row, whose values it replaces (name rows by their "
+                                      "/-paths)")
+                           .arg(tableName, name));
     }
 
     const QString outName = QString::fromStdString(AArgs.Out);

@@ -43,6 +43,21 @@ bool ResultDefined(const TLumoAttribute* AAtt, int AOpt) {
     return true;
 }
 
+// The attribute at a "/"-path of names below AParent, the first in tree order.
+TLumoAttribute* AttributeAtPath(const TLumoAttribute* AParent, const QStringList& ANames,
+                                int AFrom) {
+    for (int i = 0; i < AParent->InpCount(); ++i) {
+        TLumoAttribute* input = AParent->Inputs(i);
+        if (input->Name() != ANames[AFrom])
+            continue;
+        if (AFrom == ANames.size() - 1)
+            return input;
+        if (TLumoAttribute* found = AttributeAtPath(input, ANames, AFrom + 1))
+            return found;
+    }
+    return nullptr;
+}
+
 QString QuotedList(const QStringList& ANames) {
     QStringList quoted;
     for (const QString& n : ANames)
@@ -177,8 +192,24 @@ int TLumoOptData::ColCount() const {
     return Transposed() ? AttCount() : OptCount();
 }
 
+TLumoAttribute* TLumoOptData::MatchAttribute(const TLumoModel* AModel, const QString& AName) {
+    if (AModel == nullptr)
+        return nullptr;
+    if (TLumoAttribute* att = AModel->InputAttributeByName(AName))
+        return att;
+    if (!AName.contains(u'/'))
+        return nullptr;
+    return AttributeAtPath(AModel->Root(), AName.split(u'/'), 0);
+}
+
 QString TLumoOptData::AttHeader(int IAtt) const {
     QString name = AttName(IAtt);
+    // A value-carrying row that its name would not find again (names repeat when linking is off)
+    // is named by its path.
+    if (const TLumoAttribute* att = Att(IAtt); att != nullptr && att->IsBasic() &&
+                                               att->Link() == nullptr &&
+                                               MatchAttribute(FModel, name) != att)
+        name = AttributePath(att);
     if (Levels()) {
         const TLumoAttribute* att = Att(IAtt);
         const int level = att != nullptr ? att->Level() : 1;
@@ -265,7 +296,7 @@ void TLumoOptData::SetAttName(int IAtt, const QString& AName) {
         while (name.startsWith(kLevelPrefix))
             name.remove(0, kLevelPrefix.size());
     FAttNames.SetStrings(IAtt, name);
-    FAttributes.SetObjects(IAtt, FModel != nullptr ? FModel->InputAttributeByName(name) : nullptr);
+    FAttributes.SetObjects(IAtt, MatchAttribute(FModel, name));
 }
 
 void TLumoOptData::StoreGridCell(int IRow, int ICol, const QString& AText) {

@@ -274,4 +274,42 @@ TEST(CliEvaluate, AnEmptyCellIsAnyValueWhereverItStands) {
     }
 }
 
+TEST(CliEvaluate, WithLinkingOffRepeatedNamesGoThroughATableByTheirPaths) {
+    QTemporaryDir dir;
+    const QString model = dir.filePath("unlinked.lmo");
+    WriteAll(model,
+             ReadAll(Example).replace("<LINKING>True</LINKING>", "<LINKING>False</LINKING>"));
+    const QString table = dir.filePath("t.txt");
+    for (bool transposed : {false, true}) {
+        SCOPED_TRACE(transposed);
+        QStringList flags = {"--basic"};
+        if (transposed)
+            flags << "--transpose";
+        ASSERT_EQ(RunCli(QStringList{"evaluate", model, "-o", table} + flags).ExitCode, 0);
+        // Appended as new options, each gets every value of the option it copies.
+        const CliResult r = RunCli(
+            QStringList{"evaluate", model, "--options", table, "--replace", "--json"} + flags);
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Err, "");
+        const QJsonArray options =
+            QJsonDocument::fromJson(r.Out.toUtf8()).object()["options"].toArray();
+        ASSERT_EQ(options.size(), 12);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(options[k].toObject()["values"], options[k + 6].toObject()["values"]) << k;
+    }
+    // A path names the attribute; a row that names an attribute again is warned about.
+    WriteAll(table, "\tX\tY\nAVTO/TEHN/KOMF/OSEB\t3\t1\nOSEB\t1\t1\nDRUŽINA/OSEB\t2\t2\n");
+    const CliResult r = RunCli({"evaluate", model, "--options", table, "--basic", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains("the row \"DRUŽINA/OSEB\" names the same attribute"))
+        << r.Err.toStdString();
+    const QJsonObject x = QJsonDocument::fromJson(r.Out.toUtf8())
+                              .object()["options"]
+                              .toArray()[6]
+                              .toObject()["values"]
+                              .toObject();
+    EXPECT_EQ(x["AVTO/TEHN/KOMF/OSEB"].toArray()[0].toString(), QStringLiteral("več kot 4"));
+    EXPECT_EQ(x["DRUŽINA/OSEB"].toArray()[0].toString(), QStringLiteral("4"));
+}
+
 } // namespace
