@@ -312,4 +312,27 @@ TEST(CliEvaluate, WithLinkingOffRepeatedNamesGoThroughATableByTheirPaths) {
     EXPECT_EQ(x["DRUŽINA/OSEB"].toArray()[0].toString(), QStringLiteral("4"));
 }
 
+TEST(CliEvaluate, JsonListsEveryValueOfResultsFromAnyValueAndNullOnlyForUndefined) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.tab");
+    // Every basic value any value (VRAT by an empty cell); the second option has the price's
+    // inputs undefined.
+    WriteAll(table, "\tAny\tPart\nNAKUP\t*\t?\nVZDR\t*\t?\nOSEB\t*\t*\nVRAT\t\t*\nPRTLJ\t*\t*\n"
+                    "VARN\t*\t*\nBARVA\t*\t*\n");
+    const CliResult r = RunCli({"evaluate", Example, "--options", table, "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonArray options =
+        QJsonDocument::fromJson(r.Out.toUtf8()).object()["options"].toArray();
+    const QJsonObject any = options[6].toObject()["values"].toObject();
+    EXPECT_EQ(any["AVTO"].toArray().size(), 4);
+    EXPECT_EQ(any["AVTO/CENA"].toArray().size(), 3);
+    EXPECT_EQ(any["DRUŽINA"].toArray().size(), 3);
+    EXPECT_EQ(any["BARVA"].toArray().size(), 4);
+    // CENA rests on undefined values only: it is not known, rather than any value.
+    const QJsonObject part = options[7].toObject()["values"].toObject();
+    EXPECT_TRUE(part["AVTO/CENA/VZDR"].isNull());
+    EXPECT_TRUE(part["AVTO/CENA"].isNull());
+    EXPECT_EQ(part["DRUŽINA"].toArray().size(), 3);
+}
+
 } // namespace
