@@ -63,8 +63,12 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
     gen.SetUnidirectional(aRequest.Unidirectional);
     gen.SetChangeUnordered(aRequest.ChangeUnordered);
     TLumoAttributeList constants(false);
-    for (TLumoAttribute* att : aRequest.Constants)
-        constants.Add(att);
+    for (TLumoAttribute* att : aRequest.Constants) {
+        // A linked attribute takes its values from its link: keeping it constant keeps the link
+        // constant (the search varies only attributes without a link).
+        for (; att != nullptr && !constants.Contains(att); att = att->Link())
+            constants.Add(att);
+    }
     gen.SetConstants(&constants);
     gen.OnEmitCheck = [&](const intarray&, const TLumoGenSolutions&) {
         const std::int64_t n = gen.EmitCount();
