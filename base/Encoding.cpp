@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -153,7 +154,24 @@ QStringList ReadTextFileLines(const QString& fileName, TTextEncoding encoding) {
     return SplitLines(DecodeText(ReadFileBytes(fileName), encoding));
 }
 
+bool IsSpecialFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
 void WriteFileAtomic(const QString& fileName, const QByteArray& bytes) {
+    if (IsSpecialFile(fileName)) {
+        // A device or FIFO is written in place: a temporary file renamed over it would put a
+        // regular file where the node was.
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw EFileError(
+                QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+        if (file.write(bytes) != bytes.size())
+            throw EFileError(
+                QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+        return;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EFileError(

@@ -5,6 +5,12 @@
 #include "cli/CliModel.h"
 #include "cli/CliModelFiles.h"
 #include "cli/CliSupport.h"
+#include "cli/JsonOptionOutput.h"
+#include "cli/LossyOptionCheck.h"
+#include "cli/LossyTexts.h"
+#include "cli/ProgressBar.h"
+#include "cli/StreamOutput.h"
+#include "cli/UsageError.h"
 
 #include "base/Encoding.h"
 #include "base/Errors.h"
@@ -14,195 +20,70 @@
 #include "model/OptionStream.h"
 #include "model/OptionTable.h"
 
-#include <QSaveFile>
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-
 namespace lumo::cli {
 
 namespace {
 
-/// Output written as it comes: to standard output, or to a file that replaces the old one only
-/// when Commit is called.
-class StreamOutput {
-public:
-    explicit StreamOutput(const QString& fileName) {
-        if (fileName.isEmpty() || IsStdStream(fileName))
-            return;
-        FFile = std::make_unique<QSaveFile>(fileName);
-        if (!FFile->open(QIODevice::WriteOnly))
-            throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                                 .arg(fileName, FFile->errorString()));
-    }
-    bool ToFile() const { return FFile != nullptr; }
-    void Write(const QByteArray& bytes) {
-        if (bytes.isEmpty())
-            return;
-        if (FFile) {
-            if (FFile->write(bytes) != bytes.size())
-                Fail();
-        } else if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
-                   static_cast<size_t>(bytes.size())) {
-            throw EFileError(QStringLiteral("Cannot write to standard output"));
-        }
-    }
-    void Commit() {
-        if (FFile) {
-            if (!FFile->commit())
-                Fail();
-        } else if (std::fflush(stdout) != 0) {
-            throw EFileError(QStringLiteral("Cannot write to standard output"));
-        }
-    }
-
-private:
-    [[noreturn]] void Fail() {
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
-                             .arg(FFile->fileName(), FFile->errorString()));
-    }
-    std::unique_ptr<QSaveFile> FFile;
+struct TEvaluateArgs {
+    std::string Model;
+    std::string Options;
+    bool Csv = false;
+    bool Replace = false;
+    std::string Values;
+    bool All = false;
+    bool Basic = false;
+    bool Transpose = false;
+    bool NoTranspose = false;
+    bool Levels = false;
+    bool NoLevels = false;
+    bool Json = false;
+    std::string Out;
+    std::string Save;
 };
 
-std::string Utf8(const QString& s) {
-    return s.toStdString();
+void ApplySettings(const TEvaluateArgs& AArgs, TLumoSettings& ASettings) {
+    if (AArgs.Values == "zero")
+        ASettings.SetOptDataType(odtZero);
+    else if (AArgs.Values == "one")
+        ASettings.SetOptDataType(odtOne);
+    else if (AArgs.Values == "text")
+        ASettings.SetOptDataType(odtText);
+    if (AArgs.All || AArgs.Basic)
+        ASettings.SetOptDataAll(AArgs.All);
+    if (AArgs.Transpose || AArgs.NoTranspose)
+        ASettings.SetOptTranspose(AArgs.Transpose);
+    if (AArgs.Levels || AArgs.NoLevels)
+        ASettings.SetOptLevels(AArgs.Levels);
 }
 
-/// The evaluated options as one JSON document: the model's name, the attributes' paths and per
-/// option its name and the value names per attribute (null for an undefined value).
-class JsonOutput : public TOptionOutput {
-public:
-    void AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) override {
-        TLumoOptData part;
-        part.LoadFromModel(&AModel, AFrom, ATo);
-        if (!FStarted) {
-            FStarted = true;
-            nlohmann::json paths = nlohmann::json::array();
-            for (int i = 0; i < part.AttCount(); ++i)
-                paths.push_back(Utf8(AttributePath(part.Att(i))));
-            // The model's name as info prints it; a model without one is named by its top
-            // attribute.
-            const QString name = AModel.Name().isEmpty() ? AModel.ModelName() : AModel.Name();
-            FHead = "{\"model\": " + nlohmann::json(Utf8(name)).dump() +
-                    ", \"attributes\": " + paths.dump() + ", \"options\": [";
-            for (int i = 0; i < part.AttCount(); ++i)
-                FPaths.push_back(Utf8(AttributePath(part.Att(i))));
-        }
-        std::string piece;
-        for (int j = 0; j < part.OptCount(); ++j) {
-            nlohmann::ordered_json values = nlohmann::ordered_json::object();
-            for (int i = 0; i < part.AttCount(); ++i)
-                values[FPaths[static_cast<size_t>(i)]] = Values(part.Att(i), part.Val(i, j));
-            nlohmann::ordered_json option = {{"name", Utf8(part.OptName(j))}, {"values", values}};
-            if (!piece.empty())
-                piece += ", ";
-            piece += option.dump();
-        }
-        if (AFront) {
-            FFront.push_back(std::move(piece));
-            FFrontGiven = true;
-        } else {
-            FBack.push_back(std::move(piece));
-        }
-        // Options can go out as soon as the model's own options have gone before them.
-        if (FSink && FFrontGiven)
-            Flush(FSink);
-    }
-
-    void Finish(const TByteSink& ASink) override {
-        Flush(ASink);
-        ASink("]}\n");
-    }
-
-private:
-    static nlohmann::ordered_json Values(const TLumoAttribute* att, const QString& value) {
-        if (value.isEmpty())
-            return nullptr;
-        const TLumoDiscreteScale* scale = att->DiscreteScale();
-        nlohmann::ordered_json names = nlohmann::ordered_json::array();
-        if (scale == nullptr)
-            return names;
-        auto add = [&](int v) {
-            if (v >= 0 && v < scale->Count())
-                names.push_back(Utf8(scale->Names(v)));
-        };
-        if (value == u"*") {
-            for (int v = 0; v < scale->Count(); ++v)
-                add(v);
-        } else {
-            for (QChar c : value)
-                add(TLumoAttribute::CharValue(c));
-        }
-        return names;
-    }
-
-    void Flush(const TByteSink& ASink) {
-        if (!FHeadWritten) {
-            FHeadWritten = true;
-            ASink(QByteArray::fromStdString(FHead));
-        }
-        for (std::vector<std::string>* pieces : {&FFront, &FBack}) {
-            for (const std::string& piece : *pieces) {
-                if (piece.empty())
-                    continue;
-                if (FAnyWritten)
-                    ASink(", ");
-                ASink(QByteArray::fromStdString(piece));
-                FAnyWritten = true;
-            }
-            pieces->clear();
-        }
-    }
-
-    bool FStarted = false;
-    bool FFrontGiven = false;
-    bool FHeadWritten = false;
-    bool FAnyWritten = false;
-    std::string FHead;
-    std::vector<std::string> FPaths;
-    std::vector<std::string> FFront; // options joined by ", ", one entry per part
-    std::vector<std::string> FBack;
-};
-
-struct EvaluateArgs {
-    std::string model;
-    std::string options;
-    bool csv = false;
-    bool replace = false;
-    std::string values;
-    bool all = false;
-    bool basic = false;
-    bool transpose = false;
-    bool noTranspose = false;
-    bool levels = false;
-    bool noLevels = false;
-    bool json = false;
-    std::string out;
-    std::string save;
-};
-
-void ApplySettings(const EvaluateArgs& a, TLumoSettings& s) {
-    if (a.values == "zero")
-        s.SetOptDataType(odtZero);
-    else if (a.values == "one")
-        s.SetOptDataType(odtOne);
-    else if (a.values == "text")
-        s.SetOptDataType(odtText);
-    if (a.all || a.basic)
-        s.SetOptDataAll(a.all);
-    if (a.transpose || a.noTranspose)
-        s.SetOptTranspose(a.transpose);
-    if (a.levels || a.noLevels)
-        s.SetOptLevels(a.levels);
+// Refuses a command line whose streams or files collide: two readers of standard input, two
+// writers of standard output, or the table and the model written to one file.
+void CheckStreams(const TEvaluateArgs& AArgs) {
+    const QString model = QString::fromStdString(AArgs.Model);
+    const QString options = QString::fromStdString(AArgs.Options);
+    const QString out = AArgs.Out.empty() ? QStringLiteral("-") : QString::fromStdString(AArgs.Out);
+    const QString save = QString::fromStdString(AArgs.Save);
+    if (IsStdStream(model) && IsStdStream(options))
+        throw EUsageError(QStringLiteral(
+            "the model and the option table cannot both come from standard input (-)"));
+    if (!save.isEmpty() && SameFile(save, out))
+        throw EUsageError(
+            IsStdStream(save)
+                ? QStringLiteral("--save - and the option table would both go to standard output: "
+                                 "give -o FILE or --save FILE")
+                : QStringLiteral("--save and -o name the same file \"%1\"").arg(save));
 }
 
-void RunEvaluate(const EvaluateArgs& a) {
-    TLoadedModel loaded = ReadModel(QString::fromStdString(a.model));
+void RunEvaluate(const TEvaluateArgs& AArgs) {
+    CheckStreams(AArgs);
+    const QString saveName = QString::fromStdString(AArgs.Save);
+    const TModelFormat saveFormat = AArgs.Save.empty() ? mfLmo : OutputModelFormat(saveName);
+    TLoadedModel loaded = ReadModel(QString::fromStdString(AArgs.Model));
     TLumoModel& model = *loaded.Model;
-    ApplySettings(a, model.Settings());
+    ApplySettings(AArgs, model.Settings());
 
-    const bool haveTable = !a.options.empty();
-    const QString tableName = QString::fromStdString(a.options);
+    const bool haveTable = !AArgs.Options.empty();
+    const QString tableName = QString::fromStdString(AArgs.Options);
     // The table is held once, as the bytes of its file; parts of it are decoded as they are read.
     QByteArray table;
     if (haveTable) {
@@ -210,82 +91,102 @@ void RunEvaluate(const EvaluateArgs& a) {
         if (table.startsWith("\xEF\xBB\xBF") ? table.mid(3).trimmed().isEmpty()
                                              : table.trimmed().isEmpty())
             throw ELumoError(QStringLiteral("The option table \"%1\" is empty").arg(tableName));
-        const QStringList unmatched = UnmatchedTableAttributes(model, table, a.csv);
+        const QStringList unmatched = UnmatchedTableAttributes(model, table, AArgs.Csv);
         for (const QString& name : unmatched)
             PrintError(QStringLiteral("warning: %1: no attribute \"%2\" in the model; its "
                                       "values are not imported")
                            .arg(tableName, name));
+        for (const QString& name : RepeatedTableAttributes(model, table, AArgs.Csv))
+            PrintError(QStringLiteral("warning: %1: the row \"%2\" names the same attribute as an "
+                                      "earlier row, whose values it replaces (name rows by their "
+                                      "/-paths)")
+                           .arg(tableName, name));
     }
 
-    const QString outName = QString::fromStdString(a.out);
-    StreamOutput output(outName);
+    const QString outName = QString::fromStdString(AArgs.Out);
+    TStreamOutput output(outName);
     std::unique_ptr<TOptionOutput> writer;
-    if (a.json)
-        writer = std::make_unique<JsonOutput>();
+    if (AArgs.Json)
+        writer = std::make_unique<TJsonOptionOutput>();
     else if (output.ToFile())
-        writer = std::make_unique<TOptionTableWriter>(a.csv, TTextEncoding::EightBit,
+        writer = std::make_unique<TOptionTableWriter>(AArgs.Csv, TTextEncoding::EightBit,
                                                       QStringLiteral("\r\n"));
     else
-        writer =
-            std::make_unique<TOptionTableWriter>(a.csv, TTextEncoding::Utf8, QStringLiteral("\n"));
+        writer = std::make_unique<TOptionTableWriter>(AArgs.Csv, TTextEncoding::Utf8,
+                                                      QStringLiteral("\n"));
+
+    // Names that the code page of a table file cannot hold are counted on the way out.
+    TLossyScope lossyScope;
+    lossyScope.Kinds =
+        tkAttNames | tkOptionNames | (model.Settings().OptDataType() == odtText ? tkValueNames : 0);
+    lossyScope.BasicOnly = !model.Settings().OptDataAll();
+    TLossyTexts lossy(lossyScope);
+    lossy.AddModel(model);
+    TLossyOptionCheck checked(*writer, lossy);
+    TOptionOutput& sink = output.ToFile() && !AArgs.Json ? checked : *writer;
 
     // A file is written as the parts come (it replaces the old one only when complete);
     // standard output gets the whole output at the end, so that a failure writes nothing.
     if (output.ToFile())
         writer->StreamTo([&output](const QByteArray& bytes) { output.Write(bytes); });
-    ProgressBar progress(QStringLiteral("Evaluating"));
-    if (!a.save.empty()) {
+    TProgressBar progress(QStringLiteral("Evaluating"));
+    if (!AArgs.Save.empty()) {
         // The model keeps every option: the table is imported whole.
         if (haveTable) {
             TLumoOptData whole;
-            whole.LoadFromLines(DecodeTableLines(table), &model, a.csv);
-            whole.SaveToModel(a.replace, false);
+            whole.LoadFromLines(DecodeTableLines(table), &model, AArgs.Csv);
+            whole.SaveToModel(AArgs.Replace, false);
         }
-        EvaluateModelOptions(model, *writer);
-        WriteModel(model, QString::fromStdString(a.save), mfLmo);
+        EvaluateModelOptions(model, sink);
+        WriteModel(model, saveName, saveFormat);
     } else if (haveTable) {
         TOptionStreamSettings settings;
-        settings.Csv = a.csv;
-        settings.SaveAll = a.replace;
+        settings.Csv = AArgs.Csv;
+        settings.SaveAll = AArgs.Replace;
         settings.Progress = [&progress](qint64 done, qint64) { progress.Step(done); };
-        EvaluateOptionStream(model, table, settings, *writer);
+        EvaluateOptionStream(model, table, settings, sink);
     } else {
-        EvaluateModelOptions(model, *writer);
+        EvaluateModelOptions(model, sink);
     }
     writer->Finish([&output](const QByteArray& bytes) { output.Write(bytes); });
     output.Commit();
+    if (&sink == &checked)
+        lossy.Warn(outName);
 }
 
 } // namespace
 
-void RegisterEvaluate(CLI::App& app, int& status) {
-    CLI::App* sub = app.add_subcommand(
+void RegisterEvaluate(CLI::App& AApp, int& AStatus) {
+    CLI::App* sub = AApp.add_subcommand(
         "evaluate", "Evaluate the options of a model (optionally imported from a table)");
-    auto args = std::make_shared<EvaluateArgs>();
-    sub->add_option("MODEL", args->model, "Model file (- for standard input)")->required();
-    sub->add_option("--options", args->options,
+    auto args = std::make_shared<TEvaluateArgs>();
+    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    sub->add_option("--options", args->Options,
                     "Option table to import (tab-separated, or comma-separated with --csv; - for "
                     "standard input)");
-    sub->add_flag("--csv", args->csv, "Comma-separated tables instead of tab-separated");
-    sub->add_flag("--replace", args->replace,
+    sub->add_flag("--csv", args->Csv, "Comma-separated tables instead of tab-separated");
+    sub->add_flag("--replace", args->Replace,
                   "Append every column as a new option, even when an option of that name exists");
-    sub->add_option("--values", args->values, "How values are written: zero, one or text")
+    sub->add_option("--values", args->Values, "How values are written: zero, one or text")
         ->check(CLI::IsMember({"zero", "one", "text"}));
-    auto* all = sub->add_flag("--all", args->all, "List every attribute (default)");
-    auto* basic = sub->add_flag("--basic", args->basic, "List only the basic attributes");
+    auto* all = sub->add_flag("--all", args->All, "List every attribute (default)");
+    auto* basic = sub->add_flag("--basic", args->Basic, "List only the basic attributes");
     all->excludes(basic);
-    auto* tr = sub->add_flag("--transpose", args->transpose, "Options in rows");
-    auto* notr = sub->add_flag("--no-transpose", args->noTranspose, "Options in columns");
+    auto* tr = sub->add_flag("--transpose", args->Transpose, "Options in rows");
+    auto* notr = sub->add_flag("--no-transpose", args->NoTranspose, "Options in columns");
     tr->excludes(notr);
-    auto* lv = sub->add_flag("--levels", args->levels, "Indent attribute names by level");
-    auto* nolv = sub->add_flag("--no-levels", args->noLevels, "Do not indent attribute names");
+    auto* lv = sub->add_flag("--levels", args->Levels, "Indent attribute names by level");
+    auto* nolv = sub->add_flag("--no-levels", args->NoLevels, "Do not indent attribute names");
     lv->excludes(nolv);
-    sub->add_flag("--json", args->json, "Write the evaluated options as JSON");
-    sub->add_option("-o,--output", args->out, "Output file (default: standard output)");
-    sub->add_option("--save", args->save, "Also write the evaluated model as a native file");
-    sub->callback([args, &status] {
+    sub->add_flag("--json", args->Json, "Write the evaluated options as JSON");
+    sub->add_option("-o,--output", args->Out, "Output file (default: standard output)");
+    sub->add_option(
+        "--save", args->Save,
+        "Also write the evaluated model; the extension chooses the format as for convert "
+        "(.lmo, .xml, .lif, .js, .gml, .tab)");
+    sub->callback([args, &AStatus] {
         RunEvaluate(*args);
-        status = ExitOk;
+        AStatus = exitOk;
     });
 }
 

@@ -3,11 +3,14 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/UsageError.h"
 
 #include "base/Errors.h"
 
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication qtApp(argc, argv);
@@ -18,25 +21,33 @@ int main(int argc, char** argv) {
                  "lumo-cli"};
     app.set_version_flag("--version", "LUMO 5.05");
     app.require_subcommand(1);
-    int status = ExitOk;
+    int status = exitOk;
     RegisterCommands(app, status);
 
     try {
         app.parse(argc, argv);
+        // Output that was buffered and is lost now fails the command, as any write does.
+        FlushStdOut();
     } catch (const CLI::Success& e) {
-        return app.exit(e);
+        // --help and --version: their text must reach standard output too.
+        app.exit(e);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            PrintError(QStringLiteral("Cannot write to standard output"));
+            return exitFailed;
+        }
+        return exitOk;
     } catch (const CLI::ParseError& e) {
         app.exit(e);
-        return ExitUsage;
-    } catch (const UsageError& e) {
+        return exitUsage;
+    } catch (const EUsageError& e) {
         PrintError(e.Message());
-        return ExitUsage;
+        return exitUsage;
     } catch (const lumo::Exception& e) {
         PrintError(e.Message());
-        return ExitFailed;
+        return exitFailed;
     } catch (const std::exception& e) {
         PrintError(QString::fromLocal8Bit(e.what()));
-        return ExitFailed;
+        return exitFailed;
     }
     return status;
 }

@@ -19,8 +19,12 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
     gen.SetUnidirectional(aRequest.Unidirectional);
     gen.SetChangeUnordered(aRequest.ChangeUnordered);
     result.Constants = std::make_unique<TLumoAttributeList>(false);
-    for (TLumoAttribute* att : aRequest.Constants)
-        result.Constants->Add(att);
+    for (TLumoAttribute* att : aRequest.Constants) {
+        // A linked attribute takes its values from its link: keeping it constant keeps the link
+        // constant (the search varies only attributes without a link).
+        for (; att != nullptr && !result.Constants->Contains(att); att = att->Link())
+            result.Constants->Add(att);
+    }
     gen.SetConstants(result.Constants.get());
     gen.OnEmitCheck = [&](const intarray&, const TLumoGenSolutions&) {
         const std::int64_t n = gen.EmitCount();

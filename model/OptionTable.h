@@ -109,6 +109,10 @@ public:
     /// A cell for a comma-separated file: in double quotes, inner quotes doubled.
     static QString CsvCell(const QString& AText);
 
+    /// The attribute a row header names (without level prefixes): as the model's
+    /// InputAttributeByName finds it, or else by a "/"-path of names from a top-level attribute.
+    static TLumoAttribute* MatchAttribute(const TLumoModel* AModel, const QString& AName);
+
     /// The stored value for a cell text of an attribute's row (see SetText); false when the
     /// text gives no value.
     static bool CellValue(const TLumoAttribute* AAtt, const QString& AText, TOptDataType AType,

@@ -69,4 +69,25 @@ TEST(CliGenerate, Errors) {
         2);
 }
 
+TEST(CliGenerate, AConstantLinkedAttributeKeepsItsLinkConstant) {
+    // The first VARN in the tree is linked to the last: naming it keeps the safety as it is.
+    const CliResult r = RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO",
+                                "--constant", "VARN", "--format", "json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonArray solutions =
+        QJsonDocument::fromJson(r.Out.toUtf8()).object().value("solutions").toArray();
+    ASSERT_FALSE(solutions.isEmpty());
+    for (const QJsonValue& s : solutions) {
+        const QJsonObject solution = s.toObject();
+        int seen = 0;
+        for (auto it = solution.begin(); it != solution.end(); ++it)
+            if (it.key().endsWith("/VARN")) {
+                EXPECT_EQ(it.value().toString(), QStringLiteral("srednja"))
+                    << it.key().toStdString();
+                ++seen;
+            }
+        EXPECT_GT(seen, 0);
+    }
+}
+
 } // namespace

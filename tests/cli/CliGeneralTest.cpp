@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 TEST(Cli, PrintsTheVersion) {
     const CliResult r = RunCli({"--version"});
     EXPECT_EQ(r.ExitCode, 0);
@@ -20,4 +23,29 @@ TEST(Cli, WrongUsageExitsWithTwo) {
     EXPECT_EQ(RunCli({}).ExitCode, 2);
     EXPECT_EQ(RunCli({"frobnicate"}).ExitCode, 2);
     EXPECT_EQ(RunCli({"--no-such-flag"}).ExitCode, 2);
+}
+
+TEST(Cli, CollidingStreamsAndFilesAreUsageErrors) {
+    QTemporaryDir dir;
+    const QString x = dir.filePath("x.lmo");
+    const QString rules = dir.filePath("rules.tab");
+    ASSERT_EQ(RunCli({"function", Example, "CENA", "--export", rules}).ExitCode, 0);
+    const QStringList cases[] = {
+        {"evaluate", Example, "--save", "-"},
+        {"evaluate", Example, "--save", "-", "-o", "-"},
+        {"evaluate", Example, "--save", x, "-o", x},
+        {"evaluate", Example, "--save", x, "-o", dir.path() + "/./x.lmo"},
+        {"evaluate", "-", "--options", "-"},
+        {"function", "-", "CENA", "--import", "-", "-o", x},
+        {"function", Example, "CENA", "--import", rules, "-o", "-", "--rules"},
+        {"function", Example, "CENA", "--import", rules, "-o", "-", "--export", "-"},
+        {"function", Example, "CENA", "--import", rules, "-o", x, "--export", x},
+    };
+    for (const QStringList& args : cases) {
+        const CliResult r = RunCli(args, ReadAll(Example));
+        EXPECT_EQ(r.ExitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.Out, "") << args.join(' ').toStdString();
+        EXPECT_FALSE(r.Err.isEmpty());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"rules.tab"});
 }
