@@ -6,7 +6,6 @@
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlItem.h"
 
 #include <QDateTime>
@@ -116,10 +115,6 @@ void SaveToFile(TLumoModel& AModel, const QString& AFileName, TXmlForm AForm) {
         TLumoModelFile(AModel).ModelDocument(TLumoModelFile::smFile);
     doc->SaveToFile(AFileName, AForm);
     AModel.SetModified(false);
-}
-
-void SaveToFile(TLumoModel& AModel, const QString& AFileName) {
-    SaveToFile(AModel, AFileName, XmlHeader == XmlHeaderPlain ? xf8Bit : xfUtf8);
 }
 
 TXmlForm LoadFromFile(TLumoModel& AModel, const QString& AFileName) {

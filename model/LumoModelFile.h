@@ -35,10 +35,6 @@ inline constexpr int MaxScaleValues = 0xD800 - 48;
 /// Writes the file whole or not at all and clears the modified flag. On failure (EFileError) an
 /// existing file is left as it was and the flag stays.
 void SaveToFile(TLumoModel& AModel, const QString& AFileName, TXmlForm AForm);
-/// SaveToFile in the form that XmlHeader names (the older form for XmlHeaderPlain, otherwise the
-/// current one). Kept only for the desktop window, which still chooses the form through that
-/// header; every other caller passes the form.
-void SaveToFile(TLumoModel& AModel, const QString& AFileName);
 /// Reads a model file into a freshly created model and returns the form it was stored in
 /// (xfUtf8 or xf8Bit), so that it can be saved the same way. Raises EFileError when the file
 /// cannot be read, EXmlError for a broken document, ELumoError "Nepoznan format datoteke "%s""

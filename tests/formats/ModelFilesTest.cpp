@@ -3,7 +3,6 @@
 #include "base/Encoding.h"
 #include "base/Errors.h"
 #include "model/LumoMod.h"
-#include "xml/XmlGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -84,19 +83,15 @@ TEST_F(ModelFilesIo, LoadsWithWarningsAndSavesBothNativeForms) {
 
     EXPECT_EQ(loaded.Format, mfLmo);
 
-    // Each native form is written with its own header, whatever the desktop window's header.
-    const QString saved = XmlHeader;
-    for (const QString& header : {XmlHeaderUtf8, XmlHeaderPlain}) {
-        XmlHeader = header;
+    // Each native form is written with its own header.
+    for (int round = 0; round < 2; ++round) {
         SaveModel(*loaded.Model, FDir.filePath("old.lmo"), mfLmo1);
         EXPECT_TRUE(ReadFileBytes(FDir.filePath("old.lmo"))
                         .startsWith("<?xml version=\"1.0\"?>\r\n<LUMO>\r\n  <VERSION>"));
         SaveModel(*loaded.Model, FDir.filePath("new.lmo"), mfLmo);
         EXPECT_TRUE(ReadFileBytes(FDir.filePath("new.lmo"))
                         .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
-        EXPECT_EQ(XmlHeader, header);
     }
-    XmlHeader = saved;
     EXPECT_FALSE(loaded.Model->Modified());
 
     TLoadedModel again = LoadModel(FDir.filePath("old.lmo"));

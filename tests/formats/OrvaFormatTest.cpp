@@ -3,7 +3,6 @@
 #include "formats/OrvaFormat.h"
 #include "FormatsTestModel.h"
 #include "base/Encoding.h"
-#include "xml/XmlGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +21,6 @@ protected:
         return file;
     }
     QString File() const { return FDir.filePath(QStringLiteral("out.xml")); }
-    // The desktop window still keeps its chosen header in XmlHeader: reading or writing the
-    // sibling tool's files must leave it alone.
-    void SetUp() override {
-        FSaved = XmlHeader;
-        XmlHeader = XmlHeaderPlain;
-    }
-    void TearDown() override { XmlHeader = FSaved; }
-    void ExpectXmlStateRestored() { EXPECT_EQ(XmlHeader, XmlHeaderPlain); }
-    QString FSaved;
     QTemporaryDir FDir;
 };
 
@@ -64,7 +54,6 @@ const char* kModel = R"(<MODEL>
 TEST_F(OrvaFormat, ReadsScalesTreeRulesAndOptions) {
     TLumoModel model;
     LoadFromOrvaFile(model, Write(QString::fromUtf8(kModel)));
-    ExpectXmlStateRestored();
     EXPECT_EQ(model.Name(), u"Model");
     ASSERT_EQ(model.Root()->InpCount(), 2); // the orphan lands under the root
     TLumoAttribute* top = model.Root()->Inputs(0);
@@ -111,14 +100,12 @@ TEST_F(OrvaFormat, ErrorsNameWhatIsWrongAndRestoreTheXmlState) {
         } catch (const Exception& e) {
             EXPECT_TRUE(e.Message().contains(c.message)) << e.Message().toStdString();
         }
-        ExpectXmlStateRestored();
     }
 }
 
 TEST_F(OrvaFormat, WritesAnEightBitDocumentWithoutHeaderAndSharedScales) {
     auto model = SampleModel();
     SaveToOrvaFile(*model, File());
-    ExpectXmlStateRestored();
     EXPECT_FALSE(model->Modified());
     const QByteArray bytes = ReadFileBytes(File());
     EXPECT_TRUE(bytes.startsWith("<MODEL>"));

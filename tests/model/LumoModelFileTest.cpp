@@ -4,7 +4,6 @@
 #include "base/Errors.h"
 #include "model/LumoMod.h"
 #include "xml/XmlError.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlItem.h"
 
 #include "ModelBuilders.h"
@@ -389,20 +388,6 @@ TEST_F(ModelFile, AFileWithoutHeaderIsNotWritten) {
     BuildRichModel(m);
     EXPECT_THROW(SaveToFile(m, Path("none.lmo"), xfNoHeader), ELumoError);
     EXPECT_FALSE(QFile::exists(Path("none.lmo")));
-}
-
-TEST_F(ModelFile, TheWindowsOverloadWritesTheFormItsHeaderNames) {
-    TLumoModel m;
-    BuildRichModel(m);
-    const QString saved = XmlHeader;
-    XmlHeader = XmlHeaderPlain;
-    SaveToFile(m, Path("plain.lmo"));
-    XmlHeader = XmlHeaderUtf8;
-    SaveToFile(m, Path("utf8.lmo"));
-    XmlHeader = saved;
-    TLumoModel a, b;
-    EXPECT_EQ(LoadFromFile(a, Path("plain.lmo")), xf8Bit);
-    EXPECT_EQ(LoadFromFile(b, Path("utf8.lmo")), xfUtf8);
 }
 
 TEST_F(ModelFile, ClonedSubtreeKeepsItsNamesAndContent) {

@@ -16,7 +16,8 @@
 #include "ui/modelwindow/OptionsPage.h"
 #include "ui/modelwindow/TreePage.h"
 #include "ui/printing/ShowReportSequence.h"
-#include "xml/XmlGlobals.h"
+#include "formats/ModelFiles.h"
+#include "xml/XmlForm.h"
 
 #include <QAction>
 #include <QEvent>
@@ -173,8 +174,7 @@ void TModelForm::UpdateForm() {
     SetCaption(QStringLiteral("%1 [%2%3]")
                    .arg(FModel->ModelName(), FModel->Modified() ? QStringLiteral("*") : QString(),
                         FFileName));
-    FStatusText = (IsProtected() ? QStringLiteral("[Urejanje preprečeno] ") : QString()) +
-                  StatisticsText(FModel->Statistics());
+    FStatusText = ModelStatusText(*FModel);
     for (TModelPage* page : FPageList)
         page->UpdatePage();
     Q_EMIT StateChanged();
@@ -222,12 +222,7 @@ void TModelForm::SaveModUndo() {
 
 QStringList TModelForm::ModelSnapshot() {
     const bool modified = FModel->Modified();
-    // Snapshots are written with the plain declaration; afterwards the UTF-8 one is back.
-    TFinally header([this, modified] {
-        XmlHeader = XmlHeaderUtf8;
-        FModel->SetModified(modified);
-    });
-    XmlHeader = XmlHeaderPlain;
+    TFinally keep([this, modified] { FModel->SetModified(modified); });
     return FServices.Files().SaveAllToStringList(*FModel);
 }
 
@@ -302,25 +297,27 @@ void TModelForm::LoadFromFile(const QString& FN) {
         ResetModUndo();
         UpdateForm();
     });
-    const QString ext = QFileInfo(FN).suffix().toUpper();
-    if (ext == QLatin1String("XML")) {
+    FFileForm = xfUtf8;
+    switch (ModelReaderFor(FN)) {
+    case mrXml:
         FServices.Files().LoadFromOrvaFile(*FModel, FN);
-    } else if (ext == QLatin1String("LIF")) {
+        break;
+    case mrLif: {
         QString warn;
         FServices.Files().LoadFromLifFile(*FModel, FN, warn);
         if (!warn.isEmpty())
             ShowWarning(this, warn);
-    } else {
-        FServices.Files().LoadFromFile(*FModel, FN);
+        break;
+    }
+    case mrNative:
+        FFileForm = FServices.Files().LoadFromFile(*FModel, FN);
+        break;
     }
     RebuildLists();
     FTreePage->FillTree();
     FFileName = ChangeFileExt(FN, QStringLiteral(".lmo"));
     if (FModel->LoadedFormatWarning())
-        ShowWarning(this,
-                    QStringLiteral("Datoteka %1 vsebuje elemente, ki jih ta programska oprema "
-                                   "ne podpira. Model je bil prebran le delno.")
-                        .arg(FN));
+        ShowWarning(this, PartlyReadWarning(FN));
 }
 
 bool TModelForm::CheckFileSave() {
@@ -346,7 +343,9 @@ bool TModelForm::CheckFileSave() {
 
 void TModelForm::SaveFile() {
     if (!FFileName.isEmpty()) {
-        FServices.Files().SaveToFile(*FModel, FFileName);
+        // The form the file was read or last saved in: a file never turns into the other form
+        // behind the user's back.
+        FServices.Files().SaveToFile(*FModel, FFileName, FFileForm);
         UpdateForm();
     } else {
         SaveToFile(FModel->ModelName() + QStringLiteral(".lmo"));
@@ -375,7 +374,6 @@ void TModelForm::SaveToFile(const QString& FN) {
                QStringLiteral("lmo"), FN});
     if (!choice.Accepted)
         return;
-    XmlHeader = XmlHeaderUtf8;
     if (!ConfirmOverwrite(choice.FileName))
         return;
     switch (choice.FilterIndex) {
@@ -389,11 +387,13 @@ void TModelForm::SaveToFile(const QString& FN) {
         FServices.Files().SaveToJSFile(*FModel, choice.FileName);
         break;
     default:
-        if (choice.FilterIndex == 4)
-            XmlHeader = XmlHeaderPlain;
-        FServices.Files().SaveToFile(*FModel, choice.FileName);
+        FServices.Files().SaveToFile(*FModel, choice.FileName,
+                                     choice.FilterIndex == 4 ? xf8Bit : xfUtf8);
         break;
     }
+    // Later saves go to the native file of that name, in the form chosen now (the current one
+    // unless "LUMO verzija 1" was).
+    FFileForm = choice.FilterIndex == 4 ? xf8Bit : xfUtf8;
     FFileName = ChangeFileExt(choice.FileName, QStringLiteral(".lmo"));
     UpdateForm();
 }
@@ -455,11 +455,8 @@ void TModelForm::LoadFunction() {
                                                              {}});
     if (!choice.Accepted)
         return;
-    if (a->Funct() == nullptr) {
-        auto f = std::make_unique<TLumoFunction>();
-        f->SetAttribute(a);
-        a->SetFunct(std::move(f));
-    }
+    if (a->Funct() == nullptr)
+        a->CreateFunct();
     int changed = 0;
     int loaded = 0;
     // The counts are reported also when reading stopped part way; the error follows.

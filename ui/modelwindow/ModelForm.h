@@ -5,6 +5,7 @@
 
 #include "model/LumoAttribute.h"
 #include "ui/frame/ModelWindow.h"
+#include "xml/XmlForm.h"
 
 #include <QStringList>
 #include <array>
@@ -143,6 +144,8 @@ private:
     TFrameServices& FServices;
     std::unique_ptr<TLumoModel> FModel;
     bool FUpdating = false;
+    /// The native form the file was read or last saved in; Save keeps it.
+    TXmlForm FFileForm = xfUtf8;
     bool FShortcutsActive = false;
     TLumoAttributeList FBasicList{false};
     TLumoAttributeList FAllList{false};

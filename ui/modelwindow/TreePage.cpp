@@ -35,14 +35,6 @@ namespace {
 
 constexpr int AttributeRole = Qt::UserRole + 1;
 
-/// A copy of a scale: name, description, order, unit, thresholds and values.
-std::unique_ptr<TLumoScale> CopyScale(const TLumoScale* AScale) {
-    auto copy = std::make_unique<TLumoDiscreteScale>();
-    copy->AssignObject(AScale);
-    copy->AssignScale(AScale);
-    return copy;
-}
-
 /// Writes a box's text only when it differs, so that the cursor of a box being typed in stays.
 void SetEditText(QLineEdit* AEdit, const QString& AText) {
     if (AEdit->text() != AText)
@@ -677,12 +669,10 @@ void TTreePage::ModAddBtnClick() {
                                            "koristnosti %1.\rŽelite vseeno dodati novi atribut?")
                                 .arg(Quote(a->Name()))))
         return;
-    auto att = std::make_unique<TLumoAttribute>(QStringLiteral("Novi"));
-    if (TLumoDiscreteScale* def = Form().Model()->DefaultScale())
-        att->SetScale(CopyScale(def));
-    a->FreeFunctions();
-    TLumoAttribute* added = att.get();
-    a->AddAttribute(att.release());
+    TLumoAttribute* added = Form().Model()->AddNewAttribute(a);
+    if (added == nullptr)
+        return;
+    Form().RebuildLists();
     QTreeWidgetItem* node = AddSubtreeNodes(added, SelectedNode());
     SelectedNode()->setExpanded(true);
     ReselectNode(node);
@@ -707,13 +697,12 @@ void TTreePage::ModDelBtnClick() {
                     .arg(Quote(p->Name()));
         if (!ConfirmDestructive(this, question))
             return;
-        if (p != nullptr)
-            p->FreeFunctions();
         FSelfUpdating = true;
         delete node;
         FSelfUpdating = false;
-        if (p != nullptr)
-            p->DeleteChild(a);
+        Form().Model()->DeleteAttribute(a);
+        // The lists go before anything is shown again: they held the freed attribute.
+        Form().RebuildLists();
         SelectAfterDelete(p);
     } else {
         QString question = QStringLiteral("Želite zbrisati vse naslednike izpeljanega atributa %1?")
@@ -726,7 +715,8 @@ void TTreePage::ModDelBtnClick() {
         FSelfUpdating = true;
         qDeleteAll(node->takeChildren());
         FSelfUpdating = false;
-        a->DeleteChildren();
+        Form().Model()->DeleteInputs(a);
+        Form().RebuildLists();
         ReselectNode(node);
     }
     Form().Changed();
@@ -757,16 +747,16 @@ void TTreePage::ModCutBtnClick() {
     FSelfUpdating = true;
     delete SelectedNode();
     FSelfUpdating = false;
-    p->FreeFunctions();
-    p->DeleteChild(a);
+    Form().Model()->DeleteAttribute(a);
+    Form().RebuildLists();
     SelectAfterDelete(p);
     Form().Changed();
 }
 
 void TTreePage::ModPasteBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
-    TFrameServices* frame = &Form().Services();
-    if (a == nullptr || frame->SubtreeClip() == nullptr)
+    const TLumoAttribute* clip = Form().Services().SubtreeClip();
+    if (a == nullptr || clip == nullptr)
         return;
     if (a->Funct() != nullptr &&
         !ConfirmDestructive(this,
@@ -775,12 +765,10 @@ void TTreePage::ModPasteBtnClick() {
                                            "poddrevo?")
                                 .arg(Quote(a->Name()))))
         return;
-    // The copy is made first: a failure leaves the model as it was.
-    std::unique_ptr<TLumoAttribute> clone =
-        Form().Services().Files().CloneSubtree(*Form().Model(), frame->SubtreeClip());
-    a->FreeFunctions();
-    TLumoAttribute* pasted = clone.get();
-    a->AddAttribute(clone.release());
+    TLumoAttribute* pasted = Form().Model()->PasteSubtree(a, clip);
+    if (pasted == nullptr)
+        return;
+    Form().RebuildLists();
     QTreeWidgetItem* parentNode = SelectedNode();
     QTreeWidgetItem* node = AddSubtreeNodes(pasted, parentNode);
     parentNode->setExpanded(true);
@@ -792,58 +780,38 @@ void TTreePage::ModDupBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr)
         return;
-    std::unique_ptr<TLumoAttribute> clone =
-        Form().Services().Files().CloneSubtree(*Form().Model(), a);
-    TLumoAttribute* dup = clone.get();
-    Form().Model()->Root()->AddAttribute(clone.release());
-    QTreeWidgetItem* node = AddSubtreeNodes(dup, nullptr);
+    TLumoAttribute* dup = Form().Model()->DuplicateSubtree(a);
     Form().RebuildLists();
-    Form().Model()->Modify();
-    ReselectNode(node);
-    Form().SaveModUndo();
-    Form().UpdateForm();
+    ReselectNode(AddSubtreeNodes(dup, nullptr));
+    Form().Changed();
 }
 
 void TTreePage::ModUpBtnClick() {
+    MoveSelected(-1);
+}
+
+void TTreePage::MoveSelected(int ADelta) {
     TLumoAttribute* a = SelectedAttribute();
     TLumoAttribute* p = a != nullptr ? a->Parent() : nullptr;
     if (p == nullptr)
         return;
     const int i = p->InpIndex(a);
-    if (i < 1)
+    const bool moved = ADelta < 0 ? Form().Model()->MoveAttributeUp(a)
+                                  : Form().Model()->MoveAttributeDown(a);
+    if (!moved)
         return;
-    p->MoveChildUp(i);
     QTreeWidgetItem* node = SelectedNode();
     QTreeWidgetItem* parentNode =
         node->parent() != nullptr ? node->parent() : FModTreeView->invisibleRootItem();
     FSelfUpdating = true;
-    MoveNode(parentNode, i, i - 1);
+    MoveNode(parentNode, i, i + ADelta);
     FSelfUpdating = false;
-    if (p->Funct() != nullptr)
-        p->Funct()->ExchangeArgs(i + 1, i);
     ReselectNode(node);
     Form().Changed();
 }
 
 void TTreePage::ModDnBtnClick() {
-    TLumoAttribute* a = SelectedAttribute();
-    TLumoAttribute* p = a != nullptr ? a->Parent() : nullptr;
-    if (p == nullptr)
-        return;
-    const int i = p->InpIndex(a);
-    if (i < 0 || i >= p->InpCount() - 1)
-        return;
-    p->MoveChildDown(i);
-    if (p->Funct() != nullptr)
-        p->Funct()->ExchangeArgs(i + 1, i + 2);
-    QTreeWidgetItem* node = SelectedNode();
-    QTreeWidgetItem* parentNode =
-        node->parent() != nullptr ? node->parent() : FModTreeView->invisibleRootItem();
-    FSelfUpdating = true;
-    MoveNode(parentNode, i + 1, i);
-    FSelfUpdating = false;
-    ReselectNode(node);
-    Form().Changed();
+    MoveSelected(+1);
 }
 
 void TTreePage::ModCollapseBtnClick() {
@@ -943,17 +911,7 @@ void TTreePage::AtrScaleEditChange(int AIndex) {
     auto* scale = static_cast<TLumoScale*>(FAtrScaleEdit->itemData(AIndex).value<void*>());
     if (scale == a->Scale())
         return;
-    if (scale != nullptr) {
-        a->SetScale(CopyScale(scale));
-    } else {
-        a->SetScale(nullptr);
-        a->FreeFunctions();
-        a->Options().Clear();
-        if (TLumoAttribute* p = a->Parent(); p != nullptr && !p->IsRoot()) {
-            p->FreeFunctions();
-            p->Options().Clear();
-        }
-    }
+    a->ChangeScale(scale);
     Form().Changed();
 }
 
@@ -979,13 +937,7 @@ void TTreePage::ModDelScaleItemClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr)
         return;
-    a->SetScale(nullptr);
-    a->FreeFunctions();
-    a->Options().Clear();
-    if (TLumoAttribute* p = a->Parent(); p != nullptr && !p->IsRoot()) {
-        p->FreeFunctions();
-        p->Options().Clear();
-    }
+    a->RemoveScale();
     Form().Changed();
 }
 
@@ -1015,21 +967,16 @@ void TTreePage::ModRevScaleItemClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr || a->Scale() == nullptr || !ConfirmReverse(a))
         return;
-    TLumoAttribute* p = a->Parent();
-    a->Scale()->Reverse();
-    if (a->Funct() != nullptr)
-        a->Funct()->ReverseClass();
-    if (p != nullptr && p->Funct() != nullptr)
-        p->Funct()->ReverseAttr(p->InpIndex(a));
-    a->ReverseScaleValues();
+    a->ReverseScale();
     Form().Changed();
 }
 
 bool TTreePage::ConfirmTableSize(const TLumoAttribute* AAtt) {
     const int n = AAtt->FunctionSize();
-    if (n >= 0 && n <= 200)
+    switch (AAtt->TableSize()) {
+    case tsSmall:
         return true;
-    if (n >= 0 && n <= 1000)
+    case tsLarge:
         return ConfirmYesNo(
             this,
             QStringLiteral("S tem ukazom boste naredili tabelo, ki bo obsegala %1 pravil, kar je "
@@ -1039,11 +986,17 @@ bool TTreePage::ConfirmTableSize(const TLumoAttribute* AAtt) {
                 .arg(n)
                 .arg(Quote(AAtt->Name())),
             bkWarning);
-    ShowError(this, QStringLiteral("S tem ukazom bi naredili tabelo, ki bi obsegala %1 pravil, kar "
-                                   "je preveč. Preoblikujte drevo, tako da bo imel atribut %2 manj "
-                                   "naslednikov, oziroma bodo imeli Le-ti manjše zaloge vrednosti.")
-                        .arg(n)
-                        .arg(Quote(AAtt->Name())));
+    case tsTooLarge:
+        ShowError(this,
+                  QStringLiteral("S tem ukazom bi naredili tabelo, ki bi obsegala %1 pravil, kar "
+                                 "je preveč. Preoblikujte drevo, tako da bo imel atribut %2 manj "
+                                 "naslednikov, oziroma bodo imeli Le-ti manjše zaloge vrednosti.")
+                      .arg(n)
+                      .arg(Quote(AAtt->Name())));
+        return false;
+    case tsNone:
+        break;
+    }
     return false;
 }
 
@@ -1084,66 +1037,55 @@ void TTreePage::ModDelFncItemClick() {
 // --- Drag and drop ---
 
 bool TTreePage::DragOverAccept(QTreeWidgetItem* ATarget) const {
-    TLumoAttribute* a = SelectedAttribute();
-    if (a == nullptr || a->Parent() == nullptr || Form().IsProtected())
-        return false;
-    TLumoAttribute* t = NodeAttribute(ATarget);
-    if (t == nullptr)
-        return true;
-    if (t == a || a->Depends(t))
-        return false;
-    // A drop on the own parent only means something when it joins the two.
-    if (t == a->Parent() && t->InpCount() > 1)
-        return false;
-    return true;
+    const TLumoAttribute* a = SelectedAttribute();
+    return a != nullptr && !Form().IsProtected() &&
+           Form().Model()->CanMoveAttribute(a, NodeAttribute(ATarget));
 }
 
 void TTreePage::DragDrop(QTreeWidgetItem* ATarget) {
     TLumoAttribute* a = SelectedAttribute();
     if (!DragOverAccept(ATarget))
         return;
-    TLumoAttribute* p = a->Parent();
     TLumoAttribute* t = NodeAttribute(ATarget);
-    const bool tf = t != nullptr && t->Funct() != nullptr;
-    const bool pf = p->Funct() != nullptr;
+    const std::vector<TLumoAttribute*> freed = Form().Model()->FunctionsFreedByMove(a, t);
+    QStringList names;
+    for (const TLumoAttribute* f : freed)
+        if (f->Funct() != nullptr)
+            names << Quote(f->Name());
     QString question;
-    if (tf && pf && t != p)
+    if (names.size() >= 2)
         question =
             QStringLiteral("Pri premikanju poddrevesa bosta zbrisani funkciji koristnosti %1 "
                            "in %2.\rŽelite vseeno premakniti poddrevo?")
-                .arg(Quote(t->Name()), Quote(p->Name()));
-    else if (tf || pf)
+                .arg(names[0], names[1]);
+    else if (names.size() == 1)
         question = QStringLiteral("Pri premikanju poddrevesa bo zbrisana funkcija koristnosti "
                                   "atributa %1.\rŽelite vseeno premakniti poddrevo?")
-                       .arg(Quote(tf ? t->Name() : p->Name()));
+                       .arg(names[0]);
     if (!question.isEmpty() && !ConfirmDestructive(this, question))
         return;
-    if (t != nullptr)
-        t->FreeFunctions();
-    p->FreeFunctions();
-    QTreeWidgetItem* node = SelectedNode();
-    if (t == nullptr || t != p) {
-        p->RemoveChild(a);
-        (t != nullptr ? t : Form().Model()->Root())->AddAttribute(a);
-        FSelfUpdating = true;
-        delete node;
-        QTreeWidgetItem* moved = AddSubtreeNodes(a, ATarget);
+    const bool join = t != nullptr && t == a->Parent();
+    TLumoAttribute* result = Form().Model()->MoveAttribute(a, t);
+    if (result == nullptr)
+        return;
+    Form().RebuildLists();
+    // The tree follows the model: the moved subtree, or the joined attribute in its parent's
+    // place.
+    FSelfUpdating = true;
+    QTreeWidgetItem* shown = nullptr;
+    if (join) {
+        qDeleteAll(ATarget->takeChildren());
+        ATarget->setText(0, result->Name());
+        FillSubtreeNodes(result, ATarget);
+        shown = ATarget;
+    } else {
+        delete SelectedNode();
+        shown = AddSubtreeNodes(result, ATarget);
         if (ATarget != nullptr)
             ATarget->setExpanded(true);
-        FSelfUpdating = false;
-        ReselectNode(moved);
-    } else if (p->InpCount() == 1 && (p->Scale() == nullptr || a->Scale() == nullptr ||
-                                      p->Scale()->Compatible(a->Scale()))) {
-        // The only input dropped on its parent: the two become one attribute.
-        FSelfUpdating = true;
-        qDeleteAll(ATarget->takeChildren());
-        ATarget->setData(0, AttributeRole, QVariant::fromValue(static_cast<void*>(nullptr)));
-        Form().Model()->JoinAttributes(p, a);
-        ATarget->setText(0, a->Name());
-        FillSubtreeNodes(a, ATarget);
-        FSelfUpdating = false;
-        ReselectNode(ATarget);
     }
+    FSelfUpdating = false;
+    ReselectNode(shown);
     Form().Changed();
 }
 

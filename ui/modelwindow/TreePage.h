@@ -122,6 +122,8 @@ private:
     bool ConfirmReverse(TLumoAttribute* AAtt);
     bool AttributeMatches(const TLumoAttribute* AAtt) const;
     void SelectAfterDelete(TLumoAttribute* AParent);
+    /// Moves the selected attribute one place up (-1) or down (+1) among its parent's inputs.
+    void MoveSelected(int ADelta);
     void OnNameEdited(const QString& AText);
     void OnDescEdited(const QString& AText);
     void OnFncDescEdited(const QString& AText);

@@ -1,7 +1,0 @@
-#include "xml/XmlGlobals.h"
-
-namespace lumo {
-
-QString XmlHeader = XmlHeaderUtf8;
-
-} // namespace lumo
