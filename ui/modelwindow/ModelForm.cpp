@@ -15,6 +15,7 @@
 #include "ui/modelwindow/EvaluationPage.h"
 #include "ui/modelwindow/OptionsPage.h"
 #include "ui/modelwindow/TreePage.h"
+#include "print/PainterCanvas.h"
 #include "ui/printing/ShowReportSequence.h"
 #include "formats/ModelFiles.h"
 #include "xml/XmlForm.h"
@@ -194,14 +195,22 @@ void TModelForm::changeEvent(QEvent* AEvent) {
 // --- Reports ---
 
 void TModelForm::ShowReport(std::unique_ptr<TReport> AReport) {
-    // The report window connects through SetReportViewer.
-    if (AReport != nullptr && FReportViewer)
+    if (!FReportViewer) {
+        ShowReportSequence(FServices, FModel.get(), std::move(AReport));
+        return;
+    }
+    if (AReport != nullptr)
         FReportViewer(std::move(AReport));
 }
 
 TReportContext TModelForm::ReportContext() const {
     TReportContext context;
     context.Title = QFileInfo(FFileName).fileName();
+    // The chart section shows what the chart page shows, drawn on the report's own device.
+    context.Chart = FChartPage->ReportChart([](TCanvas* ACanvas) -> QPainter* {
+        auto* canvas = dynamic_cast<TPainterCanvas*>(ACanvas);
+        return canvas != nullptr ? canvas->Painter() : nullptr;
+    });
     return context;
 }
 
@@ -568,8 +577,7 @@ void TModelForm::Report() {
     }
     if (parts.Empty())
         return;
-    TReportContext context;
-    context.Title = QFileInfo(FFileName).fileName();
+    const TReportContext context = ReportContext();
     TLumoModel* model = FModel.get();
     ShowReportSequence(FServices, model, [&](const TFont* AFont, const TPen* APen) {
         return CreateModelReport(model, parts, AFont, APen, context);

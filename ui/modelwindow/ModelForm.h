@@ -114,7 +114,8 @@ public:
     QAction* Action(const QString& AName) const;
 
     // --- Reports ---
-    /// Where the window's reports go (the report window).
+    /// Where the window's reports go: the report window (ShowReportSequence) unless this is set
+    /// (tests keep the reports).
     using TReportViewer = std::function<void(std::unique_ptr<TReport>)>;
     void SetReportViewer(TReportViewer AViewer) { FReportViewer = std::move(AViewer); }
     /// Shows a report the window built (the analyses of the evaluation page); a missing report

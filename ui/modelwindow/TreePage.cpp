@@ -10,6 +10,7 @@
 #include "ui/common/NodePictures.h"
 #include "ui/dialogs/FindForm.h"
 #include "ui/editors/ScaleForm.h"
+#include "ui/editors/ChartForm.h"
 #include "ui/editors/FunctForm.h"
 #include "ui/modelwindow/ModelForm.h"
 
@@ -1013,8 +1014,11 @@ void TTreePage::ModFncBtnClick() {
     }
     // The editor works on a copy; the model takes it on OK.
     TFunctForm editor(&Form().Services(), this);
-    // Hooks for the report window and the function chart window go here (SetReportHook,
-    // SetChartHook); without them the editor's two buttons stay disabled.
+    editor.SetReportHook(
+        [this](std::unique_ptr<TReport> AReport) { Form().ShowReport(std::move(AReport)); });
+    editor.SetChartHook([this, a](TLumoFunction& AFunct, TLumoModel& AModel) {
+        TChartForm::ShowFunction(this, AModel, a, &AFunct);
+    });
     editor.SetFunctModel(Form().Model());
     editor.SetAttribute(a);
     if (Asker().ExecDialog(&editor) && editor.Funct() != nullptr) {
