@@ -195,12 +195,12 @@ void TModelForm::changeEvent(QEvent* AEvent) {
 // --- Reports ---
 
 void TModelForm::ShowReport(std::unique_ptr<TReport> AReport) {
-    if (!FReportViewer) {
-        ShowReportSequence(FServices, FModel.get(), std::move(AReport));
+    if (AReport == nullptr)
         return;
-    }
-    if (AReport != nullptr)
+    if (FReportViewer)
         FReportViewer(std::move(AReport));
+    else
+        ShowReportSequence(FServices, FModel.get(), std::move(AReport));
 }
 
 TReportContext TModelForm::ReportContext() const {
