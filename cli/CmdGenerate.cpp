@@ -13,6 +13,7 @@
 #include "reports/Report.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lumo::cli {
 
@@ -63,11 +64,11 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         ->required();
     sub->add_option("--goal", args->Goal, "Goal attribute: its name or a /-path")->required();
     sub->add_flag("--degrade", args->Degrade, "Search for a worse value instead of a better one");
-    sub->add_option("--levels", args->Levels, "Target levels beyond the current value")
-        ->check(CLI::PositiveNumber);
+    sub->add_option("--levels", args->Levels, "Target levels beyond the current value (default 1)")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     sub->add_option("--max-steps", args->MaxSteps,
                     "Greatest number of steps a basic value may move (default: no limit)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     sub->add_flag("--bidirectional", args->Bidirectional,
                   "Let basic values also move against the direction");
     sub->add_flag("--fixed-unordered", args->FixedUnordered,
@@ -75,7 +76,7 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
     sub->add_option("--constant", args->Constants, "Keep this attribute at its current value");
     sub->add_option("--limit", args->Limit,
                     "Stop after this many complete assignments (default 1000000)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, std::numeric_limits<std::int64_t>::max()));
     sub->add_flag("--one", args->One, "Try changing one basic attribute at a time");
     sub->add_option("--format", args->Format, "Output: text, data, html or json")
         ->check(CLI::IsMember({"text", "data", "html", "json"}));

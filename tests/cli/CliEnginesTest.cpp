@@ -90,4 +90,31 @@ TEST(CliGenerate, AConstantLinkedAttributeKeepsItsLinkConstant) {
     }
 }
 
+TEST(CliGenerate, StepAndLevelLimitsBeyondTheScalesReachTheirEnds) {
+    const QStringList base = {"generate", Example, "--option", "Mestni",
+                              "--goal",   "AVTO",  "--format", "json"};
+    struct TCase {
+        QStringList Huge;
+        QStringList Plain; // the same search with a limit that the scales already reach
+    } cases[] = {
+        {{"--max-steps", "2147483647"}, {}},
+        {{"--max-steps", "2147483647", "--bidirectional"}, {"--max-steps", "9", "--bidirectional"}},
+        {{"--max-steps", "2147483647", "--one"}, {"--max-steps", "9", "--one"}},
+        {{"--levels", "2147483647"}, {"--levels", "9"}},
+    };
+    for (const TCase& c : cases) {
+        const CliResult huge = RunCli(base + c.Huge);
+        ASSERT_EQ(huge.ExitCode, 0) << huge.Err.toStdString();
+        EXPECT_EQ(huge.Out, RunCli(base + c.Plain).Out) << c.Huge.join(' ').toStdString();
+    }
+    for (const char* option : {"--max-steps", "--levels", "--limit"})
+        for (const char* value : {"0", "-3", "x", "1.5", "99999999999999999999"}) {
+            const CliResult r = RunCli(base + QStringList{option, value});
+            EXPECT_EQ(r.ExitCode, 2) << option << " " << value;
+            EXPECT_TRUE(r.Err.contains(
+                QStringLiteral("%1: expects a whole number from 1 to").arg(QLatin1String(option))))
+                << r.Err.toStdString();
+        }
+}
+
 } // namespace
