@@ -19,19 +19,24 @@ namespace lumo::cli {
 
 namespace {
 
-// The solutions as the generator report takes them: per solution one value per attribute of the
-// generator's list, -1 where a solution holds a set of several values (one-change results).
-std::vector<intarray> ReportResults(const TGenerateResult& AResult) {
+// The solutions as the generator report takes them: per solution the stored value (value codes)
+// of each attribute of the generator's list; one-change results keep the option's sets.
+std::vector<QStringList> ReportResults(const TGenerateResult& AResult) {
     const std::unique_ptr<TLumoAttributeList> list = AResult.Generator->Attributes();
-    std::vector<intarray> rows;
+    std::vector<QStringList> rows;
     for (const std::vector<intarray>& solution : AResult.Solutions) {
-        intarray row;
+        QStringList row;
         for (int k = 0; k < list->Count(); ++k) {
             const auto it =
                 std::find(AResult.Attributes.begin(), AResult.Attributes.end(), list->Objects(k));
-            const size_t j = static_cast<size_t>(it - AResult.Attributes.begin());
-            const bool single = it != AResult.Attributes.end() && solution[j].size() == 1;
-            row.push_back(single ? solution[j][0] : -1);
+            QString value;
+            if (it != AResult.Attributes.end()) {
+                intarray set = solution[static_cast<size_t>(it - AResult.Attributes.begin())];
+                std::sort(set.begin(), set.end());
+                for (int v : set)
+                    value += TLumoAttribute::ValueChar(v);
+            }
+            row << value;
         }
         rows.push_back(std::move(row));
     }
@@ -78,7 +83,11 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                     "Stop after this many complete assignments (default 1000000)")
         ->check(WholeNumber(1, std::numeric_limits<std::int64_t>::max()));
     sub->add_flag("--one", args->One, "Try changing one basic attribute at a time");
-    sub->add_option("--format", args->Format, "Output: text, data, html or json")
+    sub->footer("The solutions are the least-cost ones over all target values of the goal "
+                "together: the fewest steps of basic values in the search direction (among "
+                "equals, those with more steps against it). --one lists instead every change of "
+                "one basic attribute that reaches a target.");
+    sub->add_option("--format", args->Format, "Output: text, data, html or json (default text)")
         ->check(CLI::IsMember({"text", "data", "html", "json"}));
     sub->add_option("-o,--output", args->Out, "File to write (standard output by default)");
     sub->callback([args, &AStatus] {

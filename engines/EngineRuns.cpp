@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 
 namespace lumo {
@@ -25,15 +26,16 @@ QString ValueName(const TLumoAttribute* aAtt, int aValue) {
     return QString::number(aValue);
 }
 
-json SetJson(const TLumoAttribute* aAtt, const intarray& aSet) {
+// A value name; a set of several values (one-change results keep the option's sets) as the
+// names joined by ";", as the distribution output writes sets.
+json SetJson(const TLumoAttribute* aAtt, intarray aSet) {
     if (aSet.empty())
         return nullptr;
-    if (aSet.size() == 1)
-        return Utf8(ValueName(aAtt, aSet.front()));
-    json names = json::array();
+    std::sort(aSet.begin(), aSet.end());
+    QStringList names;
     for (int v : aSet)
-        names.push_back(Utf8(ValueName(aAtt, v)));
-    return names;
+        names << ValueName(aAtt, v);
+    return Utf8(names.join(u';'));
 }
 
 QByteArray Dump(const json& j) {
@@ -123,12 +125,33 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
 
 QByteArray GenerateResultToJson(const TGenerateResult& aResult) {
     json root;
-    root["goal"] = Utf8(AttributePath(aResult.Generator->Goal()));
+    const TLumoAttribute* goal = aResult.Generator->Goal();
+    root["goal"] = Utf8(AttributePath(goal));
+    // The goal's subtree in tree order, each attribute under its own path; a linked attribute
+    // shows the value of the attribute it is linked to.
+    std::vector<std::pair<std::string, size_t>> keys;
+    std::function<void(const TLumoAttribute*)> walk = [&](const TLumoAttribute* aAtt) {
+        const TLumoAttribute* source = aAtt;
+        for (size_t hops = 0; hops <= aResult.Attributes.size(); ++hops) {
+            const auto it = std::find(aResult.Attributes.begin(), aResult.Attributes.end(), source);
+            if (it != aResult.Attributes.end()) {
+                keys.emplace_back(Utf8(AttributePath(aAtt)),
+                                  static_cast<size_t>(it - aResult.Attributes.begin()));
+                break;
+            }
+            if (source->Link() == nullptr)
+                break;
+            source = source->Link();
+        }
+        for (int i = 0; i < aAtt->InpCount(); ++i)
+            walk(aAtt->Inputs(i));
+    };
+    walk(goal);
     json solutions = json::array();
     for (const std::vector<intarray>& row : aResult.Solutions) {
         json s = json::object();
-        for (size_t i = 0; i < aResult.Attributes.size(); ++i)
-            s[Utf8(AttributePath(aResult.Attributes[i]))] = SetJson(aResult.Attributes[i], row[i]);
+        for (const auto& [path, i] : keys)
+            s[path] = SetJson(aResult.Attributes[i], row[i]);
         solutions.push_back(std::move(s));
     }
     root["solutions"] = std::move(solutions);
