@@ -12,6 +12,19 @@
 
 namespace lumo::cli {
 
+CLI::Validator WholeNumber(std::int64_t AMin, std::int64_t AMax) {
+    const std::string range = std::to_string(AMin) + " to " + std::to_string(AMax);
+    return CLI::Validator(
+        [AMin, AMax, range](std::string& AText) -> std::string {
+            bool ok = false;
+            const qlonglong value = QString::fromStdString(AText).trimmed().toLongLong(&ok);
+            if (ok && value >= AMin && value <= AMax)
+                return std::string();
+            return "expects a whole number from " + range + ", not \"" + AText + "\"";
+        },
+        "");
+}
+
 void PrintError(const QString& AMessage) {
     std::fprintf(stderr, "lumo-cli: %s\n", AMessage.toUtf8().constData());
 }

@@ -2,13 +2,20 @@
 // What every lumo-cli command shares: exit statuses, error reporting, and standard input and
 // output as files ("-") beside whole-or-nothing output files.
 
+#include <CLI/CLI.hpp>
 #include <QByteArray>
 #include <QString>
+
+#include <cstdint>
 
 namespace lumo::cli {
 
 /// Exit statuses: the work was done, it failed, or the command line was wrong.
 enum TExitStatus { exitOk = 0, exitFailed = 1, exitUsage = 2 };
+
+/// A check for an option that takes a whole number from AMin to AMax: anything else is refused
+/// with a message that names the range and the text given.
+CLI::Validator WholeNumber(std::int64_t AMin, std::int64_t AMax);
 
 /// Writes "lumo-cli: <message>" and a line end to standard error.
 void PrintError(const QString& AMessage);

@@ -13,24 +13,30 @@
 #include "reports/Report.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lumo::cli {
 
 namespace {
 
-// The solutions as the generator report takes them: per solution one value per attribute of the
-// generator's list, -1 where a solution holds a set of several values (one-change results).
-std::vector<intarray> ReportResults(const TGenerateResult& AResult) {
+// The solutions as the generator report takes them: per solution the stored value (value codes)
+// of each attribute of the generator's list; one-change results keep the option's sets.
+std::vector<QStringList> ReportResults(const TGenerateResult& AResult) {
     const std::unique_ptr<TLumoAttributeList> list = AResult.Generator->Attributes();
-    std::vector<intarray> rows;
+    std::vector<QStringList> rows;
     for (const std::vector<intarray>& solution : AResult.Solutions) {
-        intarray row;
+        QStringList row;
         for (int k = 0; k < list->Count(); ++k) {
             const auto it =
                 std::find(AResult.Attributes.begin(), AResult.Attributes.end(), list->Objects(k));
-            const size_t j = static_cast<size_t>(it - AResult.Attributes.begin());
-            const bool single = it != AResult.Attributes.end() && solution[j].size() == 1;
-            row.push_back(single ? solution[j][0] : -1);
+            QString value;
+            if (it != AResult.Attributes.end()) {
+                intarray set = solution[static_cast<size_t>(it - AResult.Attributes.begin())];
+                std::sort(set.begin(), set.end());
+                for (int v : set)
+                    value += TLumoAttribute::ValueChar(v);
+            }
+            row << value;
         }
         rows.push_back(std::move(row));
     }
@@ -63,11 +69,11 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         ->required();
     sub->add_option("--goal", args->Goal, "Goal attribute: its name or a /-path")->required();
     sub->add_flag("--degrade", args->Degrade, "Search for a worse value instead of a better one");
-    sub->add_option("--levels", args->Levels, "Target levels beyond the current value")
-        ->check(CLI::PositiveNumber);
+    sub->add_option("--levels", args->Levels, "Target levels beyond the current value (default 1)")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     sub->add_option("--max-steps", args->MaxSteps,
                     "Greatest number of steps a basic value may move (default: no limit)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     sub->add_flag("--bidirectional", args->Bidirectional,
                   "Let basic values also move against the direction");
     sub->add_flag("--fixed-unordered", args->FixedUnordered,
@@ -75,9 +81,13 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
     sub->add_option("--constant", args->Constants, "Keep this attribute at its current value");
     sub->add_option("--limit", args->Limit,
                     "Stop after this many complete assignments (default 1000000)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, std::numeric_limits<std::int64_t>::max()));
     sub->add_flag("--one", args->One, "Try changing one basic attribute at a time");
-    sub->add_option("--format", args->Format, "Output: text, data, html or json")
+    sub->footer("The solutions are the least-cost ones over all target values of the goal "
+                "together: the fewest steps of basic values in the search direction (among "
+                "equals, those with more steps against it). --one lists instead every change of "
+                "one basic attribute that reaches a target.");
+    sub->add_option("--format", args->Format, "Output: text, data, html or json (default text)")
         ->check(CLI::IsMember({"text", "data", "html", "json"}));
     sub->add_option("-o,--output", args->Out, "File to write (standard output by default)");
     sub->callback([args, &AStatus] {

@@ -4,6 +4,13 @@
 #include "engines/LumoEvaluator.h"
 #include "model/LumoModel.h"
 
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace lumo {
 
 using namespace runs;
@@ -76,14 +83,51 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
     return result;
 }
 
+namespace {
+
+// A value name; a set of several values (one-change results keep the option's sets) as the
+// names joined by ";", as the distribution output writes sets.
+json SolutionSetJson(const TLumoAttribute* aAtt, intarray aSet) {
+    if (aSet.empty())
+        return nullptr;
+    std::sort(aSet.begin(), aSet.end());
+    QStringList names;
+    for (int v : aSet)
+        names << ValueName(aAtt, v);
+    return Utf8(names.join(u';'));
+}
+
+} // namespace
+
 QByteArray GenerateResultToJson(const TGenerateResult& aResult) {
     json root;
-    root["goal"] = Utf8(AttributePath(aResult.Generator->Goal()));
+    const TLumoAttribute* goal = aResult.Generator->Goal();
+    root["goal"] = Utf8(AttributePath(goal));
+    // The goal's subtree in tree order, each attribute under its own path; a linked attribute
+    // shows the value of the attribute it is linked to.
+    std::vector<std::pair<std::string, size_t>> keys;
+    std::function<void(const TLumoAttribute*)> walk = [&](const TLumoAttribute* aAtt) {
+        const TLumoAttribute* source = aAtt;
+        for (size_t hops = 0; hops <= aResult.Attributes.size(); ++hops) {
+            const auto it = std::find(aResult.Attributes.begin(), aResult.Attributes.end(), source);
+            if (it != aResult.Attributes.end()) {
+                keys.emplace_back(Utf8(AttributePath(aAtt)),
+                                  static_cast<size_t>(it - aResult.Attributes.begin()));
+                break;
+            }
+            if (source->Link() == nullptr)
+                break;
+            source = source->Link();
+        }
+        for (int i = 0; i < aAtt->InpCount(); ++i)
+            walk(aAtt->Inputs(i));
+    };
+    walk(goal);
     json solutions = json::array();
     for (const std::vector<intarray>& row : aResult.Solutions) {
         json s = json::object();
-        for (size_t i = 0; i < aResult.Attributes.size(); ++i)
-            s[Utf8(AttributePath(aResult.Attributes[i]))] = SetJson(aResult.Attributes[i], row[i]);
+        for (const auto& [path, i] : keys)
+            s[path] = SolutionSetJson(aResult.Attributes[i], row[i]);
         solutions.push_back(std::move(s));
     }
     root["solutions"] = std::move(solutions);

@@ -72,8 +72,9 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
 std::vector<intarray> GeneratorReportRows(const TGenerateResult& aResult);
 
 /// {"goal": PATH, "solutions": [{PATH: VALUE NAME, ...}, ...]}: one object per solution with
-/// every attribute of the network in sequence; a set of several values is an array of names,
-/// an empty one null.
+/// every attribute of the goal's subtree in tree order under its own path (a linked attribute
+/// with its link's value); a set of several values is the names joined by ";", an empty one
+/// null.
 QByteArray GenerateResultToJson(const TGenerateResult& aResult);
 
 } // namespace lumo
