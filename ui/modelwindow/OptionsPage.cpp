@@ -109,6 +109,7 @@ void TOptionsPage::CreateControls() {
     FOptNameEdit->setObjectName(QStringLiteral("OptNameEdit"));
     FOptNameEdit->setToolTip(QStringLiteral("Ime variante"));
     FOptNameEdit->installEventFilter(this);
+    Commands().PassKeysFrom(FOptNameEdit);
     FOptValEdit = new QComboBox(top);
     FOptValEdit->setObjectName(QStringLiteral("OptValEdit"));
     FOptValEdit->setToolTip(QStringLiteral("Vrednosti"));

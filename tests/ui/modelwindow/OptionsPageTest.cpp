@@ -5,6 +5,7 @@
 #include "ui/modelwindow/TreePage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -408,4 +409,22 @@ TEST_F(OptionsPageTest, DoubleClickOnAHeaderFitsTheColumn) {
     EXPECT_EQ(grid->columnWidth(0), grid->FittedWidth(0));
     EXPECT_EQ(grid->columnWidth(2), grid->FittedWidth(2));
     EXPECT_GT(grid->columnWidth(1), grid->columnWidth(0));
+}
+
+TEST_F(OptionsPageTest, CommandKeysReachThePageFromTheNameBox) {
+    frame.resize(1280, 800);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    TOptionsPage* page = CarPage(0, 1);
+    QLineEdit* name = page->OptNameEdit();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(OptionNames(form), QStringList({"A", "Nova", "B", "C"}));
+    // The keys a text box is expected to keep stay with it.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Nova"));
+    EXPECT_FALSE(frame.HasOptionClip());
 }
