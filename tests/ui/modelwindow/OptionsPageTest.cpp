@@ -130,6 +130,10 @@ TEST_F(OptionsPageTest, DigitsEnterValuesAndMoveDownStarClearsOthersDoNothing) {
     // The keys work in the value box too.
     QTest::keyClick(page->OptValEdit(), '2');
     EXPECT_EQ(Basic(form, 2)->OptVal(0), QStringLiteral("1"));
+    // The value it already has is no edit.
+    const int steps = page->OptUndo().Count();
+    QTest::keyClick(page->OptValEdit(), '2');
+    EXPECT_EQ(page->OptUndo().Count(), steps);
     EXPECT_TRUE(form->Model()->Modified());
     EXPECT_TRUE(form->Model()->Evaluate());
 }
