@@ -346,7 +346,10 @@ void TEvaluationPage::EnterValue(int ARow, int AOpt, int AEntry) {
     if (a == nullptr || !FGridModel->IsEntered(ARow) || AOpt < 0 || AOpt >= model->OptCount())
         return;
     const bool wasEvaluated = !model->Evaluate();
+    const QString before = a->OptVal(AOpt);
     a->SetOptValue(AOpt, EntryValue(a, AEntry));
+    if (a->OptVal(AOpt) == before)
+        return;
     model->Modify();
     Reevaluate(AOpt, wasEvaluated);
     Form().OptionsPage()->SaveOptUndo();
@@ -398,6 +401,8 @@ void TEvaluationPage::EvalPasteBtnClick() {
     TLumoOptData data;
     // A table that cannot be read raises before anything is written into the model.
     data.LoadFromClipboardText(QGuiApplication::clipboard()->text(), model);
+    if (data.OptCount() == 0)
+        return;
     data.SaveToModel(false, false);
     model->Modify();
     FillEvalGrid();

@@ -109,6 +109,7 @@ void TOptionsPage::CreateControls() {
     FOptNameEdit->setObjectName(QStringLiteral("OptNameEdit"));
     FOptNameEdit->setToolTip(QStringLiteral("Ime variante"));
     FOptNameEdit->installEventFilter(this);
+    Commands().PassKeysFrom(FOptNameEdit);
     FOptValEdit = new QComboBox(top);
     FOptValEdit->setObjectName(QStringLiteral("OptValEdit"));
     FOptValEdit->setToolTip(QStringLiteral("Vrednosti"));
@@ -323,7 +324,11 @@ void TOptionsPage::EnterValue(int ARow, int AOpt, int AEntry) {
     TLumoAttribute* a = FGridModel->RowAttribute(ARow);
     if (a == nullptr || AOpt < 0 || AOpt >= Form().Model()->OptCount())
         return;
+    // Only a real change is an edit (and a step of the history).
+    const QString before = a->OptVal(AOpt);
     a->SetOptValue(AOpt, EntryValue(a, AEntry));
+    if (a->OptVal(AOpt) == before)
+        return;
     FGridModel->CellChanged(ARow, AOpt);
     Form().Model()->Modify();
     SaveOptUndo();
@@ -336,7 +341,7 @@ void TOptionsPage::OptValEditChange(int AEntry) {
 
 void TOptionsPage::OptNameEditChange(const QString& AText) {
     const int c = CurrentOption();
-    if (c < 0 || c >= Form().Model()->OptCount())
+    if (c < 0 || c >= Form().Model()->OptCount() || Form().Model()->Options().Strings(c) == AText)
         return;
     Form().Model()->SetOptionName(c, AText);
     FGridModel->OptionChanged(c);

@@ -201,6 +201,12 @@ TEST_F(EvaluationPageTest, UnreadablePasteShowsTheErrorAndChangesNothing) {
         << asker->Boxes[0].Text.toStdString();
     EXPECT_EQ(Values(Att(form, QStringLiteral("Varnost")), 3), QStringList({"2", "0", "1"}));
     EXPECT_EQ(form->OptionsPage()->OptUndo().Count(), steps);
+    // An empty clipboard pastes nothing.
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(Trigger(form, "EvalPasteItem"));
+    EXPECT_EQ(asker->Boxes.size(), 1);
+    EXPECT_EQ(OptionNames(form), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(form->OptionsPage()->OptUndo().Count(), steps);
 }
 
 TEST_F(EvaluationPageTest, FindAndFindNextVisitTheRowsCyclically) {

@@ -5,6 +5,7 @@
 #include "ui/modelwindow/TreePage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -129,6 +130,10 @@ TEST_F(OptionsPageTest, DigitsEnterValuesAndMoveDownStarClearsOthersDoNothing) {
     // The keys work in the value box too.
     QTest::keyClick(page->OptValEdit(), '2');
     EXPECT_EQ(Basic(form, 2)->OptVal(0), QStringLiteral("1"));
+    // The value it already has is no edit.
+    const int steps = page->OptUndo().Count();
+    QTest::keyClick(page->OptValEdit(), '2');
+    EXPECT_EQ(page->OptUndo().Count(), steps);
     EXPECT_TRUE(form->Model()->Modified());
     EXPECT_TRUE(form->Model()->Evaluate());
 }
@@ -408,4 +413,22 @@ TEST_F(OptionsPageTest, DoubleClickOnAHeaderFitsTheColumn) {
     EXPECT_EQ(grid->columnWidth(0), grid->FittedWidth(0));
     EXPECT_EQ(grid->columnWidth(2), grid->FittedWidth(2));
     EXPECT_GT(grid->columnWidth(1), grid->columnWidth(0));
+}
+
+TEST_F(OptionsPageTest, CommandKeysReachThePageFromTheNameBox) {
+    frame.resize(1280, 800);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    TOptionsPage* page = CarPage(0, 1);
+    QLineEdit* name = page->OptNameEdit();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(OptionNames(form), QStringList({"A", "Nova", "B", "C"}));
+    // The keys a text box is expected to keep stay with it.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Nova"));
+    EXPECT_FALSE(frame.HasOptionClip());
 }
