@@ -62,10 +62,10 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
     gen.SetMaxSteps(aRequest.MaxSteps);
     gen.SetUnidirectional(aRequest.Unidirectional);
     gen.SetChangeUnordered(aRequest.ChangeUnordered);
-    TLumoAttributeList constants(false);
+    result.Constants = std::make_unique<TLumoAttributeList>(false);
     for (TLumoAttribute* att : aRequest.Constants)
-        constants.Add(att);
-    gen.SetConstants(&constants);
+        result.Constants->Add(att);
+    gen.SetConstants(result.Constants.get());
     gen.OnEmitCheck = [&](const intarray&, const TLumoGenSolutions&) {
         const std::int64_t n = gen.EmitCount();
         if (aRequest.Progress && n % 4096 == 0)
@@ -111,7 +111,6 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
         result.DistanceOpDir = gen.CurrentDistanceOpDir();
     }
     gen.OnEmitCheck = nullptr;
-    gen.SetConstants(nullptr);
     result.Targets = gen.Targets();
     result.EmitCount = gen.EmitCount();
     return result;

@@ -39,7 +39,7 @@ public:
         if (AButtons == bbOk)
             return ansOk;
         if (Answers.empty())
-            return AButtons == bbYesNo ? ansNo : ansCancel;
+            return AButtons == bbYesNo || AButtons == bbYesNoDefaultNo ? ansNo : ansCancel;
         const TAnswer answer = Answers.front();
         Answers.pop_front();
         return answer;

@@ -35,17 +35,18 @@ TFileChoice RunFileDialog(QWidget* AParent, const TFileDialogSpec& ASpec, bool A
     dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Prekliči"));
     const QStringList filters = QtNameFilters(ASpec.Filter);
     dlg.setNameFilters(filters);
-    if (!ASpec.DefaultExt.isEmpty())
-        dlg.setDefaultSuffix(ASpec.DefaultExt);
+    // No default suffix: the extension follows the filter entry chosen (WithFilterExtension).
     if (!ASpec.FileName.isEmpty())
         dlg.selectFile(ASpec.FileName);
     TFileChoice choice;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return choice;
     choice.Accepted = true;
+    choice.FilterIndex = FilterIndexOf(filters, dlg.selectedNameFilter());
     choice.FileName = dlg.selectedFiles().constFirst();
-    choice.FilterIndex =
-        std::max(1, static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1);
+    if (ASave)
+        choice.FileName = WithFilterExtension(choice.FileName, ASpec.Filter, choice.FilterIndex,
+                                              ASpec.DefaultExt);
     return choice;
 }
 
@@ -60,6 +61,34 @@ std::unique_ptr<TAsker> SetAsker(std::unique_ptr<TAsker> AAsker) {
         AAsker = std::make_unique<TDialogAsker>();
     std::swap(CurrentAsker(), AAsker);
     return AAsker;
+}
+
+QString WithFilterExtension(const QString& AFileName, const QString& AFilter, int AFilterIndex,
+                            const QString& ADefaultExt) {
+    if (!QFileInfo(AFileName).suffix().isEmpty())
+        return AFileName;
+    const QStringList parts = AFilter.split(QLatin1Char('|'));
+    const int pattern = 2 * AFilterIndex - 1;
+    QString ext = ADefaultExt;
+    if (pattern > 0 && pattern < parts.size()) {
+        // "*.xml" gives "xml"; "*.*" and "*" give nothing of their own.
+        const QString first = parts[pattern].trimmed().section(QLatin1Char(';'), 0, 0);
+        const QString candidate = first.section(QLatin1Char('.'), 1);
+        if (!candidate.isEmpty() && !candidate.contains(QLatin1Char('*')))
+            ext = candidate;
+    }
+    if (ext.isEmpty())
+        return AFileName;
+    return AFileName + QLatin1Char('.') + ext;
+}
+
+int FilterIndexOf(const QStringList& AFilters, const QString& ASelected) {
+    // The dialog may hand back the entry with its blanks simplified.
+    const QString wanted = ASelected.simplified();
+    for (int i = 0; i < AFilters.size(); ++i)
+        if (AFilters[i].simplified() == wanted)
+            return i + 1;
+    return 1;
 }
 
 QStringList QtNameFilters(const QString& AFilter) {
@@ -106,9 +135,10 @@ TAnswer TDialogAsker::MessageBox(QWidget* AParent, TBoxKind AKind, const QString
     } else {
         yes = box.addButton(QStringLiteral("&Da"), QMessageBox::YesRole);
         no = box.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
-        if (AButtons == bbYesNoCancel)
+        if (AButtons == bbYesNoCancel || AButtons == bbYesNoCancelDefaultNo)
             cancel = box.addButton(QStringLiteral("Prekliči"), QMessageBox::RejectRole);
-        box.setDefaultButton(yes);
+        const bool defaultNo = AButtons == bbYesNoDefaultNo || AButtons == bbYesNoCancelDefaultNo;
+        box.setDefaultButton(defaultNo ? no : yes);
         box.setEscapeButton(cancel != nullptr ? cancel : no);
     }
     box.exec();
@@ -119,7 +149,9 @@ TAnswer TDialogAsker::MessageBox(QWidget* AParent, TBoxKind AKind, const QString
         return ansNo;
     if (clicked == ok && ok != nullptr)
         return ansOk;
-    return AButtons == bbYesNo ? ansNo : (AButtons == bbOk ? ansOk : ansCancel);
+    if (AButtons == bbOk)
+        return ansOk;
+    return cancel == nullptr ? ansNo : ansCancel;
 }
 
 TFileChoice TDialogAsker::OpenFileDialog(QWidget* AParent, const TFileDialogSpec& ASpec) {
@@ -150,8 +182,16 @@ bool ConfirmYesNo(QWidget* AParent, const QString& AText, TBoxKind AKind) {
     return Asker().MessageBox(AParent, AKind, AText, bbYesNo) == ansYes;
 }
 
+bool ConfirmDestructive(QWidget* AParent, const QString& AText, TBoxKind AKind) {
+    return Asker().MessageBox(AParent, AKind, AText, bbYesNoDefaultNo) == ansYes;
+}
+
 TAnswer ConfirmYesNoCancel(QWidget* AParent, const QString& AText) {
     return Asker().MessageBox(AParent, bkConfirmation, AText, bbYesNoCancel);
+}
+
+TAnswer ConfirmOverwriteFile(QWidget* AParent, const QString& AText) {
+    return Asker().MessageBox(AParent, bkConfirmation, AText, bbYesNoCancelDefaultNo);
 }
 
 void ShowError(QWidget* AParent, const QString& AText) {

@@ -22,8 +22,9 @@ enum TAnswer { ansOk, ansYes, ansNo, ansCancel };
 /// The look of a message box.
 enum TBoxKind { bkConfirmation, bkWarning, bkError, bkInformation };
 
-/// The buttons of a message box.
-enum TBoxButtons { bbOk, bbYesNo, bbYesNoCancel };
+/// The buttons of a message box. The "DefaultNo" forms are for questions whose Yes destroys
+/// something (delete, cut, overwrite): Enter then answers No.
+enum TBoxButtons { bbOk, bbYesNo, bbYesNoCancel, bbYesNoDefaultNo, bbYesNoCancelDefaultNo };
 
 /// A file dialog: title, filter in the form "Text|pattern|Text|pattern", default extension
 /// (without the dot, may be empty) and the proposed file name.
@@ -75,13 +76,25 @@ TAsker& Asker();
 /// Installs AAsker and returns the one it replaces (null restores the dialog asker).
 std::unique_ptr<TAsker> SetAsker(std::unique_ptr<TAsker> AAsker);
 
+/// The file name with the extension of filter entry AFilterIndex (from 1) added when the name
+/// has none; an entry whose pattern has no extension ("*.*") adds ADefaultExt.
+QString WithFilterExtension(const QString& AFileName, const QString& AFilter, int AFilterIndex,
+                            const QString& ADefaultExt);
+
+/// The entry (from 1) of the Qt name filters AFilters that ASelected names; 1 when none does.
+int FilterIndexOf(const QStringList& AFilters, const QString& ASelected);
+
 /// "Text|pattern|..." as Qt name filters: "Text (pattern)", the pattern added only when the text
 /// does not already end with it in parentheses.
 QStringList QtNameFilters(const QString& AFilter);
 
 /// Shortcuts for the common boxes.
 bool ConfirmYesNo(QWidget* AParent, const QString& AText, TBoxKind AKind = bkConfirmation);
+/// A question whose Yes destroys something: No is the default answer.
+bool ConfirmDestructive(QWidget* AParent, const QString& AText, TBoxKind AKind = bkConfirmation);
 TAnswer ConfirmYesNoCancel(QWidget* AParent, const QString& AText);
+/// "Datoteka ... že obstaja. Ali jo želite prepisati?": Yes, No or Cancel, No the default.
+TAnswer ConfirmOverwriteFile(QWidget* AParent, const QString& AText);
 void ShowError(QWidget* AParent, const QString& AText);
 void ShowWarning(QWidget* AParent, const QString& AText);
 void ShowInformation(QWidget* AParent, const QString& AText);

@@ -1,8 +1,48 @@
 #include "ui/common/CommandTable.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace lumo::ui {
+
+namespace {
+
+/// Keys a text box keeps for itself whatever the window's commands say.
+bool IsTextEditingKey(QKeyEvent* AKey) {
+    for (QKeySequence::StandardKey key :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+          QKeySequence::Redo, QKeySequence::SelectAll})
+        if (AKey->matches(key))
+            return AKey->key() != Qt::Key_Insert; // Ctrl+Insert is the window's "add"
+    return false;
+}
+
+/// Lets the window's command keys through a focused text box (see PassKeysFrom).
+class TCommandKeyFilter : public QObject {
+public:
+    TCommandKeyFilter(const TCommandTable& ATable, QObject* AParent)
+        : QObject(AParent), FTable(ATable) {}
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(AEvent);
+            const QKeySequence sequence(key->keyCombination());
+            if (!IsTextEditingKey(key) && FTable.IsCommandKey(sequence)) {
+                // Not taken by the box: the shortcut goes to the command.
+                AEvent->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    const TCommandTable& FTable;
+};
+
+} // namespace
 
 void SetActionHint(QAction* AAction, const QString& AHint) {
     const int bar = AHint.indexOf(QLatin1Char('|'));
@@ -50,6 +90,17 @@ QAction* TCommandTable::Action(const QString& AName) const {
 void TCommandTable::UpdateEnabled() {
     for (auto it = FRules.constBegin(); it != FRules.constEnd(); ++it)
         it.key()->setEnabled(it.value()());
+}
+
+void TCommandTable::PassKeysFrom(QWidget* ABox) {
+    ABox->installEventFilter(new TCommandKeyFilter(*this, ABox));
+}
+
+bool TCommandTable::IsCommandKey(const QKeySequence& AKey) const {
+    for (auto it = FShortcuts.constBegin(); it != FShortcuts.constEnd(); ++it)
+        if (it.value() == AKey && it.key()->shortcut() == AKey && it.key()->isEnabled())
+            return true;
+    return false;
 }
 
 void TCommandTable::SetShortcutsActive(bool AActive) {

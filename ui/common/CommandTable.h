@@ -10,6 +10,7 @@
 
 class QAction;
 class QObject;
+class QWidget;
 
 namespace lumo::ui {
 
@@ -44,6 +45,12 @@ public:
     /// Shortcuts are live only where the commands belong to the active window and page (the
     /// same key may belong to several windows at once).
     void SetShortcutsActive(bool AActive);
+    /// The commands' keys reach the commands also while ABox (a text box of the window) has the
+    /// focus, but for the keys a text box is expected to keep: copy, cut, paste, undo, redo,
+    /// select all.
+    void PassKeysFrom(QWidget* ABox);
+    /// Whether a key belongs to a command of this table that is live now.
+    bool IsCommandKey(const QKeySequence& AKey) const;
 
 private:
     QObject* FOwner; // not owned

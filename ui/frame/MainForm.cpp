@@ -10,6 +10,7 @@
 #include "ui/printing/PreviewForm.h"
 #include "ui/printing/PrinterDevice.h"
 
+#include "base/Errors.h"
 #include "base/Lists.h"
 #include "model/LumoAttribute.h"
 #include "model/LumoModel.h"
@@ -82,15 +83,17 @@ TMainForm::TMainForm(QWidget* AParent)
 
     FFontSize0 = QFontInfo(font()).pointSize();
     FFontSize = FFontSize0;
-    // The help: an HTML guide beside the program, else the guide of the source tree.
-    FHelpFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LUMO.html"));
+    // The help: the user guide beside the program, where it is installed, or in the source tree
+    // the program was built from; the first that exists.
+    const QDir bin(QCoreApplication::applicationDirPath());
+    FHelpFiles = {bin.filePath(QStringLiteral("LUMO.html")),
+                  bin.filePath(QStringLiteral("../share/doc/lumo/user-guide.html")),
+                  bin.filePath(QStringLiteral("../share/doc/LUMO/user-guide.html"))};
 #ifdef LUMO_DOCS_DIR
-    for (const char* guide : {"user-guide.html", "user-guide.md"}) {
-        if (QFileInfo::exists(FHelpFile))
-            break;
-        FHelpFile = QDir(QStringLiteral(LUMO_DOCS_DIR)).filePath(QString::fromUtf8(guide));
-    }
+    FHelpFiles << QDir(QStringLiteral(LUMO_DOCS_DIR)).filePath(QStringLiteral("user-guide.html"));
 #endif
+    for (QString& name : FHelpFiles)
+        name = QDir::cleanPath(name);
 
     CreateActions();
     CreateMenus();
@@ -344,30 +347,34 @@ QList<TModelWindow*> TMainForm::ModelWindows() const {
 }
 
 TModelWindow* TMainForm::OpenModel(const QString& AFileName) {
-    TModelWindow* window = FFactory ? FFactory() : new TModelForm(*this);
-    QMdiSubWindow* sub = FMdiArea->addSubWindow(window);
+    // The model is read before its window joins the document area: a failure leaves the frame
+    // and the other windows exactly as they were.
+    std::unique_ptr<TModelWindow> window(FFactory ? FFactory() : new TModelForm(*this));
+    const bool load = !AFileName.isEmpty() && QFileInfo(AFileName).isFile();
+    try {
+        if (load)
+            window->LoadFromFile(AFileName);
+        else
+            window->NewModel();
+    } catch (const Exception& e) {
+        if (!load)
+            throw;
+        throw Exception(QStringLiteral("Datoteke \"%1\" ni mogoče prebrati.\r%2")
+                            .arg(QDir::toNativeSeparators(AFileName), e.Message()));
+    }
+    TModelWindow* result = window.get();
+    QMdiSubWindow* sub = FMdiArea->addSubWindow(window.release());
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &TModelWindow::StateChanged, this, [this] { UpdateActions(); });
+    connect(result, &TModelWindow::StateChanged, this, [this] { UpdateActions(); });
     connect(sub, &QObject::destroyed, this, [this] {
         FStatusLabel->clear();
         QTimer::singleShot(0, this, [this] { UpdateActions(); });
     });
     sub->show();
     FMdiArea->setActiveSubWindow(sub);
-    try {
-        if (!AFileName.isEmpty() && QFileInfo(AFileName).isFile())
-            window->LoadFromFile(AFileName);
-        else
-            window->NewModel();
-    } catch (...) {
-        // The window of a model that could not be read goes; the frame stays as it was.
-        FMdiArea->removeSubWindow(sub);
-        delete sub;
-        UpdateActions();
-        throw;
-    }
+    result->ApplyPendingMaximize();
     UpdateActions();
-    return window;
+    return result;
 }
 
 void TMainForm::OpenLoadFiles() {
@@ -418,8 +425,21 @@ void TMainForm::FileExitExecute() {
     close();
 }
 
+QString TMainForm::HelpFile() const {
+    for (const QString& name : FHelpFiles)
+        if (QFileInfo::exists(name))
+            return name;
+    return {};
+}
+
 void TMainForm::HelpContentsExecute() {
-    Asker().OpenUrl(QUrl::fromLocalFile(FHelpFile));
+    const QString help = HelpFile();
+    if (help.isEmpty()) {
+        ShowError(this, QStringLiteral("Priročnika ni mogoče najti. Iskan je bil v:\r%1")
+                            .arg(FHelpFiles.join(QLatin1Char('\r'))));
+        return;
+    }
+    Asker().OpenUrl(QUrl::fromLocalFile(help));
 }
 
 void TMainForm::HelpAboutExecute() {
@@ -532,8 +552,9 @@ void TMainForm::FillWindowMenu() {
     QMdiSubWindow* current = FMdiArea->currentSubWindow();
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow* sub = subs[i];
-        auto* a =
-            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()), FWindowMenu);
+        const auto* window = qobject_cast<TModelWindow*>(sub->widget());
+        const QString caption = window != nullptr ? window->Caption() : sub->windowTitle();
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption), FWindowMenu);
         a->setCheckable(true);
         a->setChecked(sub == current);
         connect(a, &QAction::triggered, this, [this, sub] { FMdiArea->setActiveSubWindow(sub); });

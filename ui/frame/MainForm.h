@@ -107,8 +107,11 @@ public:
     /// menus, status line, window list); also run when the program is idle.
     void UpdateActions();
 
-    /// The help document opened by "Pomoč...".
-    QString HelpFile() const { return FHelpFile; }
+    /// The help document opened by "Pomoč...": the first of HelpFiles that exists, or none.
+    QString HelpFile() const;
+    /// Where the user guide is looked for, in order.
+    const QStringList& HelpFiles() const { return FHelpFiles; }
+    void SetHelpFiles(const QStringList& AFiles) { FHelpFiles = AFiles; }
 
 protected:
     void changeEvent(QEvent* AEvent) override;
@@ -159,7 +162,7 @@ private:
     int FFontSize0 = 0;
     int FFontSize = 0;
     QList<QPointer<QWidget>> FModelControls; // not owned
-    QString FHelpFile;
+    QStringList FHelpFiles;
     TModelWindowFactory FFactory;
 
     TPreviewForm* FPreviewForm = nullptr; // made on first use; owned by this window (Qt parent)

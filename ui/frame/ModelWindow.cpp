@@ -4,12 +4,26 @@
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <utility>
 
 namespace lumo::ui {
+
+void TModelWindow::SetCaption(const QString& ACaption) {
+    FCaption = ACaption;
+    // A doubled placeholder shows as one.
+    setWindowTitle(QString(ACaption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
 
 void TModelWindow::Maximize() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->showMaximized();
+    else
+        FMaximizePending = true;
+}
+
+void TModelWindow::ApplyPendingMaximize() {
+    if (std::exchange(FMaximizePending, false))
+        Maximize();
 }
 
 void TModelWindow::closeEvent(QCloseEvent* AEvent) {

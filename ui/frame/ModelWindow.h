@@ -51,8 +51,15 @@ public:
     /// The file the model is saved to; empty for a model never saved.
     QString LumoFileName() const { return FFileName; }
 
-    /// Maximises the window inside the frame's document area.
+    /// The caption as the user reads it ("Ocena1 [*model.lmo]"). Qt takes "[*]" in a window
+    /// title for its modified placeholder: SetCaption escapes it so that it shows as written.
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& ACaption);
+
+    /// Maximises the window inside the frame's document area; before the window is in it, the
+    /// frame does so when it adds the window (ApplyPendingMaximize).
     void Maximize();
+    void ApplyPendingMaximize();
 
 Q_SIGNALS:
     /// Caption, status line or page menus changed.
@@ -63,6 +70,10 @@ protected:
     void closeEvent(QCloseEvent* AEvent) override;
 
     QString FFileName;
+
+private:
+    QString FCaption;
+    bool FMaximizePending = false;
 };
 
 } // namespace lumo::ui

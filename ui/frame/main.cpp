@@ -14,7 +14,10 @@ int main(int argc, char** argv) {
     {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("LUMO"));
-        QApplication::setWindowIcon(QIcon(lumo::ui::ProgramPicture(64)));
+        // The installed icon (and, on Wayland, the desktop entry's) when there is one.
+        QApplication::setDesktopFileName(QStringLiteral("lumo"));
+        QApplication::setWindowIcon(
+            QIcon::fromTheme(QStringLiteral("lumo"), QIcon(lumo::ui::ProgramPicture(64))));
         lumo::ui::TMainForm mainForm;
         mainForm.SetLoadFiles(QApplication::arguments().mid(1));
         mainForm.show();

@@ -19,9 +19,8 @@
 #include "xml/XmlGlobals.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,7 +43,7 @@ QString Quote(const QString& AText) {
 
 TModelForm::TModelForm(TFrameServices& AServices, QWidget* AParent)
     : TModelWindow(AParent), FServices(AServices), FModel(std::make_unique<TLumoModel>()),
-      FPages(new QTabWidget(this)), FModStatusBar(new QStatusBar(this)) {
+      FPages(new QTabWidget(this)) {
     setObjectName(QStringLiteral("ModelForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     FTreePage = new TTreePage(*this);
@@ -56,13 +55,11 @@ TModelForm::TModelForm(TFrameServices& AServices, QWidget* AParent)
     FChartPage = new TChartPage(*this);
     AddPage(FChartPage, QStringLiteral("&Grafikoni"), "ChartPage");
     FPages->setCurrentIndex(pgModel);
-    FModStatusBar->setObjectName(QStringLiteral("ModStatusBar"));
-    FModStatusBar->setSizeGripEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Hints go up to the frame's status line: one line for the whole program.
     layout->addWidget(FPages, 1);
-    layout->addWidget(FModStatusBar);
     connect(FPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
     SetShortcutsActive(false);
     resize(800, 560);
@@ -173,22 +170,14 @@ void TModelForm::UpdateForm() {
     FUpdating = true;
     TFinally done([this] { FUpdating = false; });
 
-    setWindowTitle(QStringLiteral("%1 [%2%3]")
-                       .arg(FModel->ModelName(),
-                            FModel->Modified() ? QStringLiteral("*") : QString(), FFileName));
+    SetCaption(QStringLiteral("%1 [%2%3]")
+                   .arg(FModel->ModelName(), FModel->Modified() ? QStringLiteral("*") : QString(),
+                        FFileName));
     FStatusText = (IsProtected() ? QStringLiteral("[Urejanje preprečeno] ") : QString()) +
                   StatisticsText(FModel->Statistics());
     for (TModelPage* page : FPageList)
         page->UpdatePage();
     Q_EMIT StateChanged();
-}
-
-bool TModelForm::event(QEvent* AEvent) {
-    if (AEvent->type() == QEvent::StatusTip) {
-        FModStatusBar->showMessage(static_cast<QStatusTipEvent*>(AEvent)->tip());
-        return true;
-    }
-    return TModelWindow::event(AEvent);
 }
 
 void TModelForm::showEvent(QShowEvent* AEvent) {
@@ -248,6 +237,8 @@ void TModelForm::RestoreModUndo() {
 }
 
 void TModelForm::ModUndoBtnClick() {
+    for (TModelPage* page : FPageList)
+        page->CommitEdit();
     if (FModUndoPtr > 0 && FModUndoPtr < ModUndoCount()) {
         --FModUndoPtr;
         RestoreModUndo();
@@ -255,6 +246,8 @@ void TModelForm::ModUndoBtnClick() {
 }
 
 void TModelForm::ModRedoBtnClick() {
+    for (TModelPage* page : FPageList)
+        page->CommitEdit();
     if (FModUndoPtr >= -1 && FModUndoPtr < ModUndoCount() - 1) {
         ++FModUndoPtr;
         RestoreModUndo();
@@ -339,9 +332,9 @@ void TModelForm::SaveFileAs() {
 bool TModelForm::ConfirmOverwrite(const QString& AFileName) {
     if (!QFileInfo::exists(AFileName))
         return true;
-    return ConfirmYesNoCancel(this,
-                              QStringLiteral("Datoteka %1 že obstaja. Ali jo želite prepisati?")
-                                  .arg(Quote(AFileName))) == ansYes;
+    return ConfirmOverwriteFile(this,
+                                QStringLiteral("Datoteka %1 že obstaja. Ali jo želite prepisati?")
+                                    .arg(Quote(AFileName))) == ansYes;
 }
 
 void TModelForm::SaveToFile(const QString& FN) {

@@ -14,7 +14,6 @@
 
 class QAction;
 class QMenu;
-class QStatusBar;
 class QTabWidget;
 
 namespace lumo {
@@ -112,8 +111,6 @@ public:
     QAction* Action(const QString& AName) const;
 
 protected:
-    /// Long hints of the window's own controls go to its status bar.
-    bool event(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
 
@@ -136,7 +133,6 @@ private:
 
     // Widgets, all owned through their Qt parents.
     QTabWidget* FPages;
-    QStatusBar* FModStatusBar;
     TTreePage* FTreePage;
     TOptionsPage* FOptionsPage;
     TEvaluationPage* FEvaluationPage;

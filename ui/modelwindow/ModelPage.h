@@ -31,6 +31,9 @@ public:
     virtual void FillPage() {}
     /// The model was replaced (undo, redo, load): every pointer into the old one is gone.
     virtual void ModelReplaced() {}
+    /// An edit still open in a control (a name being typed) becomes an undo step now: runs
+    /// before undo and redo.
+    virtual void CommitEdit() {}
 
     /// A command of this page by its name, or none.
     QAction* Action(const QString& AName) const { return FCommands.Action(AName); }

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -311,7 +312,8 @@ void TTreePage::CreateControls() {
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->addWidget(FModTreeView, 1);
     treeLayout->addWidget(buttons);
-    treePanel->setMinimumWidth(100);
+    // The tree itself stays readable: its names need at least 100 pixels beside the buttons.
+    FModTreeView->setMinimumWidth(100);
 
     // The attribute panel.
     auto* attPanel = new QWidget(this);
@@ -363,15 +365,21 @@ void TTreePage::CreateControls() {
     attLayout->addWidget(FFncGroup);
     attLayout->addStretch();
 
-    FSplitter = new QSplitter(Qt::Horizontal, this);
+    // Below the panels' minimum sizes the page scrolls rather than squeezing them unreadable.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ModScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    FSplitter = new QSplitter(Qt::Horizontal);
     FSplitter->addWidget(treePanel);
     FSplitter->addWidget(attPanel);
     FSplitter->setChildrenCollapsible(false);
     FSplitter->setStretchFactor(0, 1);
     FSplitter->setStretchFactor(1, 1);
+    scroll->setWidget(FSplitter);
     auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(2, 2, 2, 2);
-    pageLayout->addWidget(FSplitter);
+    pageLayout->addWidget(scroll);
 
     connect(FAtrNameEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { OnNameEdited(t); });
@@ -381,8 +389,10 @@ void TTreePage::CreateControls() {
             [this](const QString& t) { OnFncDescEdited(t); });
     connect(FAtrScaleEdit, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { Form().RunPageCommand([&] { AtrScaleEditChange(i); }); });
-    for (QLineEdit* edit : {FAtrNameEdit, FAtrDescEdit, FFncDescEdit})
+    for (QLineEdit* edit : {FAtrNameEdit, FAtrDescEdit, FFncDescEdit}) {
         edit->installEventFilter(this);
+        Commands().PassKeysFrom(edit);
+    }
 }
 
 void TTreePage::CreateMenus() {
@@ -448,7 +458,13 @@ bool TTreePage::Quiet() const {
     return FSelfUpdating || Form().Updating();
 }
 
+void TTreePage::CommitEdit() {
+    if (std::exchange(FBoxEdited, false))
+        Form().SaveModUndo();
+}
+
 void TTreePage::ModelReplaced() {
+    FBoxEdited = false;
     FSelfUpdating = true;
     FModTreeView->clear();
     FSelfUpdating = false;
@@ -609,6 +625,8 @@ void TTreePage::OnNameEdited(const QString& AText) {
         return;
     a->SetName(AText);
     SelectedNode()->setText(0, AText);
+    // An edit becomes an undo step when the box loses the focus (or before an undo).
+    FBoxEdited = FBoxEdited || FEditingBox == FAtrNameEdit;
     Form().Model()->Modify();
     Form().UpdateForm();
 }
@@ -619,6 +637,8 @@ void TTreePage::OnDescEdited(const QString& AText) {
         return;
     a->SetDescription(AText);
     SelectedNode()->setStatusTip(0, AText);
+    // An edit becomes an undo step when the box loses the focus (or before an undo).
+    FBoxEdited = FBoxEdited || FEditingBox == FAtrDescEdit;
     Form().Model()->Modify();
     Form().UpdateForm();
 }
@@ -628,30 +648,24 @@ void TTreePage::OnFncDescEdited(const QString& AText) {
     if (Quiet() || a == nullptr || a->Funct() == nullptr)
         return;
     a->Funct()->SetDescription(AText);
+    // An edit becomes an undo step when the box loses the focus (or before an undo).
+    FBoxEdited = FBoxEdited || FEditingBox == FFncDescEdit;
     Form().Model()->Modify();
     Form().UpdateForm();
 }
 
 bool TTreePage::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    // One undo step per editing visit of a box: the text on entering is compared on leaving.
-    auto remembered = [&]() -> QString* {
-        if (AWatched == FAtrNameEdit)
-            return &FModAttText;
-        if (AWatched == FAtrDescEdit)
-            return &FModDescText;
-        if (AWatched == FFncDescEdit)
-            return &FModFncText;
-        return nullptr;
-    };
-    if (AEvent->type() == QEvent::FocusIn) {
-        if (QString* text = remembered())
-            *text = static_cast<QLineEdit*>(AWatched)->text();
-    } else if (AEvent->type() == QEvent::FocusOut) {
-        if (QString* text = remembered())
-            if (static_cast<QLineEdit*>(AWatched)->text() != *text) {
-                *text = static_cast<QLineEdit*>(AWatched)->text();
-                RunCommand(this, [this] { Form().SaveModUndo(); });
-            }
+    const bool box =
+        AWatched == FAtrNameEdit || AWatched == FAtrDescEdit || AWatched == FFncDescEdit;
+    if (box && AEvent->type() == QEvent::FocusIn) {
+        FBoxEdited = false;
+        FEditingBox = AWatched;
+    } else if (box && AEvent->type() == QEvent::FocusOut) {
+        FEditingBox = nullptr;
+        // One undo step per editing visit of a box, and only when the user changed the model
+        // through it: texts the window puts there itself (after an undo, say) are no edits.
+        if (std::exchange(FBoxEdited, false))
+            RunCommand(this, [this] { Form().SaveModUndo(); });
     } else if (AWatched == FAtrFncEdit && AEvent->type() == QEvent::MouseButtonRelease) {
         if (Action(QStringLiteral("ModFncItem"))->isEnabled())
             Action(QStringLiteral("ModFncItem"))->trigger();
@@ -666,7 +680,8 @@ void TTreePage::ModAddBtnClick() {
     if (a == nullptr)
         return;
     if (a->Funct() != nullptr &&
-        !ConfirmYesNo(this, QStringLiteral("Pri dodajanju novega atributa bo zbrisana funkcija "
+        !ConfirmDestructive(this,
+                            QStringLiteral("Pri dodajanju novega atributa bo zbrisana funkcija "
                                            "koristnosti %1.\rŽelite vseeno dodati novi atribut?")
                                 .arg(Quote(a->Name()))))
         return;
@@ -680,7 +695,9 @@ void TTreePage::ModAddBtnClick() {
     SelectedNode()->setExpanded(true);
     ReselectNode(node);
     Form().Changed();
+    // Typing replaces the new name.
     FAtrNameEdit->setFocus();
+    FAtrNameEdit->selectAll();
 }
 
 void TTreePage::ModDelBtnClick() {
@@ -696,7 +713,7 @@ void TTreePage::ModDelBtnClick() {
             question +=
                 QStringLiteral("\rPri tem bo zbrisana tudi funkcija koristnosti atributa %1.")
                     .arg(Quote(p->Name()));
-        if (!ConfirmYesNo(this, question))
+        if (!ConfirmDestructive(this, question))
             return;
         if (p != nullptr)
             p->FreeFunctions();
@@ -712,7 +729,7 @@ void TTreePage::ModDelBtnClick() {
         if (a->Funct() != nullptr)
             question +=
                 QStringLiteral("\rPri tem bo zbrisana tudi funkcija koristnosti tega atributa.");
-        if (!ConfirmYesNo(this, question))
+        if (!ConfirmDestructive(this, question))
             return;
         FSelfUpdating = true;
         qDeleteAll(node->takeChildren());
@@ -740,10 +757,10 @@ void TTreePage::ModCutBtnClick() {
     if (p == nullptr)
         return;
     if (p->Funct() != nullptr &&
-        !ConfirmYesNo(this,
-                      QStringLiteral("Pri rezanju poddrevesa bo zbrisana funkcija koristnosti "
-                                     "atributa %1.\rŽelite vseeno odrezati poddrevo?")
-                          .arg(Quote(p->Name()))))
+        !ConfirmDestructive(
+            this, QStringLiteral("Pri rezanju poddrevesa bo zbrisana funkcija koristnosti "
+                                 "atributa %1.\rŽelite vseeno odrezati poddrevo?")
+                      .arg(Quote(p->Name()))))
         return;
     FSelfUpdating = true;
     delete SelectedNode();
@@ -760,7 +777,8 @@ void TTreePage::ModPasteBtnClick() {
     if (a == nullptr || frame->SubtreeClip() == nullptr)
         return;
     if (a->Funct() != nullptr &&
-        !ConfirmYesNo(this, QStringLiteral("Pri lepljenju poddrevesa bo zbrisana funkcija "
+        !ConfirmDestructive(this,
+                            QStringLiteral("Pri lepljenju poddrevesa bo zbrisana funkcija "
                                            "koristnosti atributa %1.\rŽelite vseeno prilepiti "
                                            "poddrevo?")
                                 .arg(Quote(a->Name()))))
@@ -852,6 +870,18 @@ void TTreePage::ModCollapseBtnClick() {
         walk(FModTreeView->invisibleRootItem(), 0);
         for (QTreeWidgetItem* node : level)
             node->setExpanded(false);
+    }
+    // A hidden selection moves to its visible ancestor, so that the tree and the attribute
+    // panel show the same attribute.
+    if (QTreeWidgetItem* node = SelectedNode()) {
+        QList<QTreeWidgetItem*> chain;
+        for (QTreeWidgetItem* n = node->parent(); n != nullptr; n = n->parent())
+            chain.prepend(n);
+        for (QTreeWidgetItem* ancestor : chain)
+            if (!ancestor->isExpanded()) {
+                ReselectNode(ancestor);
+                break;
+            }
     }
     Form().UpdateForm();
 }
@@ -1090,7 +1120,7 @@ void TTreePage::DragDrop(QTreeWidgetItem* ATarget) {
         question = QStringLiteral("Pri premikanju poddrevesa bo zbrisana funkcija koristnosti "
                                   "atributa %1.\rŽelite vseeno premakniti poddrevo?")
                        .arg(Quote(tf ? t->Name() : p->Name()));
-    if (!question.isEmpty() && !ConfirmYesNo(this, question))
+    if (!question.isEmpty() && !ConfirmDestructive(this, question))
         return;
     if (t != nullptr)
         t->FreeFunctions();

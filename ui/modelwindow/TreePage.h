@@ -57,6 +57,7 @@ public:
     QList<QMenu*> Menus() const override { return {FModMenu}; }
     void UpdatePage() override;
     void ModelReplaced() override;
+    void CommitEdit() override;
 
     // --- The tree ---
     QTreeWidget* ModTreeView() const { return FModTreeView; }
@@ -135,9 +136,10 @@ private:
     bool Quiet() const;
 
     bool FSelfUpdating = false;
-    QString FModAttText;
-    QString FModDescText;
-    QString FModFncText;
+    /// The focused text box changed the model since it got the focus.
+    bool FBoxEdited = false;
+    /// The text box being visited (between its focus in and out), or none; not owned.
+    QObject* FEditingBox = nullptr;
 
     // Widgets, all owned through their Qt parents.
     QSplitter* FSplitter = nullptr;

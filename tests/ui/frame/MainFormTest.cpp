@@ -37,7 +37,7 @@ public:
 
     void NewModel() override {
         Calls << QStringLiteral("NewModel");
-        setWindowTitle(QStringLiteral("Ocena1 []"));
+        SetCaption(QStringLiteral("Ocena1 []"));
         Maximize();
     }
     void LoadFromFile(const QString& FN) override {
@@ -45,7 +45,7 @@ public:
         if (!FailOn.isEmpty() && FN.endsWith(FailOn))
             throw lumo::Exception(QStringLiteral("Napaka v datoteki"));
         FFileName = FN;
-        setWindowTitle(FN);
+        SetCaption(FN);
     }
     bool CheckFileSave() override {
         if (!Modified)
@@ -263,7 +263,10 @@ TEST_F(MainFormTest, FailedOpenDestroysItsWindowShowsErrorAndStopsTheLoop) {
     EXPECT_EQ(form.MdiArea()->subWindowList().size(), 1);
     ASSERT_EQ(asker->Boxes.size(), 1);
     EXPECT_EQ(asker->Boxes[0].Kind, bkError);
-    EXPECT_EQ(asker->Boxes[0].Text, QStringLiteral("Napaka v datoteki"));
+    // The box names the file beside the reader's message.
+    EXPECT_EQ(asker->Boxes[0].Text, QStringLiteral("Datoteke \"%1\" ni mogoče prebrati.\r"
+                                                   "Napaka v datoteki")
+                                        .arg(bad));
     EXPECT_TRUE(form.LoadFiles().isEmpty());
 }
 

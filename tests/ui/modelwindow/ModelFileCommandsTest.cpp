@@ -94,7 +94,7 @@ TEST_F(ModelFileCommandsTest, SaveWithoutFileNameAsksForOneThenSavesWithoutDialo
     Trigger("FileSave");
     EXPECT_EQ(form->LumoFileName(), path);
     EXPECT_FALSE(form->Model()->Modified());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Ocena1 [%1]").arg(path));
+    EXPECT_EQ(form->Caption(), QStringLiteral("Ocena1 [%1]").arg(path));
     Trigger("FileSave");
     EXPECT_EQ(asker->FileDialogs.size(), 1);
     EXPECT_EQ(files->Calls.size(), 2);
@@ -109,7 +109,8 @@ TEST_F(ModelFileCommandsTest, OverwriteQuestionAnsweredNoWritesNothing) {
     ASSERT_EQ(asker->Boxes.size(), 1);
     EXPECT_EQ(asker->Boxes[0].Text,
               QStringLiteral("Datoteka \"%1\" že obstaja. Ali jo želite prepisati?").arg(path));
-    EXPECT_EQ(asker->Boxes[0].Buttons, bbYesNoCancel);
+    // Overwriting destroys the old file: Enter answers No.
+    EXPECT_EQ(asker->Boxes[0].Buttons, bbYesNoCancelDefaultNo);
     EXPECT_EQ(Content(path), QStringLiteral("old"));
     EXPECT_EQ(form->LumoFileName(), QString());
     asker->FileChoices.push_back({true, path, 1});
@@ -169,8 +170,9 @@ TEST_F(ModelFileCommandsTest, UnreadableFileDestroysItsWindowAndShowsTheError) {
     asker->FileChoices.push_back({true, path, 1});
     Trigger("FileOpen");
     EXPECT_EQ(Windows(), 1);
-    EXPECT_EQ(asker->Texts(),
-              QStringList{QStringLiteral("Nepoznan format datoteke \"%1\"").arg(path)});
+    EXPECT_EQ(asker->Texts(), QStringList{QStringLiteral("Datoteke \"%1\" ni mogoče prebrati.\r"
+                                                         "Nepoznan format datoteke \"%1\"")
+                                              .arg(path)});
     EXPECT_EQ(asker->Boxes[0].Kind, bkError);
 }
 

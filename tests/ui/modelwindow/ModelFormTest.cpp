@@ -147,7 +147,7 @@ TEST_F(ModelFormTest, NewModelHasOneAttributeNamedOcena1AndNoFileName) {
     EXPECT_EQ(TreeLines(form), QStringList{QStringLiteral("Ocena1")});
     EXPECT_EQ(form->Model()->ModelName(), QStringLiteral("Ocena1"));
     EXPECT_EQ(form->LumoFileName(), QString());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Ocena1 [*]"));
+    EXPECT_EQ(form->Caption(), QStringLiteral("Ocena1 [*]"));
     EXPECT_EQ(form->StatusText(),
               QStringLiteral("Atributov: 1 (1 osn., 0 pov., 0 izp.)   |   Zalog vred.: 0   |   "
                              "Funkcij: 0   |   Variant: 0"));
@@ -167,7 +167,7 @@ TEST_F(ModelFormTest, LoadedModelShowsItsTreePicturesAndPageMenu) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(TreeLines(form), CarTree);
     EXPECT_EQ(form->LumoFileName(), dir.filePath(QStringLiteral("avto.lmo")));
-    EXPECT_EQ(form->windowTitle(),
+    EXPECT_EQ(form->Caption(),
               QStringLiteral("Avto [%1]").arg(dir.filePath(QStringLiteral("avto.lmo"))));
     EXPECT_EQ(form->ModUndoCount(), 1);
     EXPECT_EQ(TTreePage::NodeKind(Att(form, QStringLiteral("Cena"))), int(nkBasic));
@@ -786,12 +786,12 @@ TEST_F(ModelFormTest, PageShortcutsBelongToTheActiveWindowOnly) {
               QKeySequence(Qt::CTRL | Qt::Key_Up));
 }
 
-TEST_F(ModelFormTest, LongHintsOfTheModelPageGoToItsStatusBar) {
+TEST_F(ModelFormTest, LongHintsOfTheModelPageGoToTheOneStatusLine) {
     TModelForm* form = OpenCar();
+    EXPECT_EQ(form->findChild<QStatusBar*>(), nullptr); // no second, mostly empty band
     QStatusTipEvent tip(QStringLiteral("Dodaj nov atribut"));
     QApplication::sendEvent(form->findChild<QToolButton*>(QStringLiteral("ModAddBtn")), &tip);
-    EXPECT_EQ(form->findChild<QStatusBar*>(QStringLiteral("ModStatusBar"))->currentMessage(),
-              QStringLiteral("Dodaj nov atribut"));
+    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Dodaj nov atribut"));
     EXPECT_EQ(form->Action(QStringLiteral("ModAddItem"))->statusTip(),
               QStringLiteral("Dodaj nov atribut"));
     // The tooltip says what the command does, not its label again.
