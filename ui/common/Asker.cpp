@@ -209,9 +209,9 @@ void ShowInformation(QWidget* AParent, const QString& AText) {
 bool ConfirmOverwrite(QWidget* AParent, const QString& AFileName) {
     if (!QFileInfo::exists(AFileName))
         return true;
-    return ConfirmYesNoCancel(AParent,
-                              QStringLiteral("Datoteka \"%1\" že obstaja. Ali jo želite prepisati?")
-                                  .arg(QDir::toNativeSeparators(AFileName))) == ansYes;
+    return ConfirmOverwriteFile(
+               AParent, QStringLiteral("Datoteka \"%1\" že obstaja. Ali jo želite prepisati?")
+                            .arg(QDir::toNativeSeparators(AFileName))) == ansYes;
 }
 
 } // namespace lumo::ui
