@@ -1,6 +1,7 @@
 #include "cli/CliReportOutput.h"
 
 #include "cli/CliSupport.h"
+#include "cli/PdfReportOutput.h"
 
 #include "base/Encoding.h"
 #include "model/LumoModel.h"
@@ -14,8 +15,8 @@ namespace lumo::cli {
 
 void AddReportOutputOptions(CLI::App* sub, ReportOutputArgs& args) {
     sub->add_option("--format", args.format,
-                    "text (paginated text), data (tab-separated data) or html")
-        ->check(CLI::IsMember({"text", "data", "html"}))
+                    "text (paginated text), data (tab-separated data), html or pdf (A4 pages)")
+        ->check(CLI::IsMember({"text", "data", "html", "pdf"}))
         ->capture_default_str();
     sub->add_option("--width", args.width, "Text page width in characters")
         ->check(CLI::Range(1, 100000))
@@ -47,6 +48,10 @@ void WriteReportOutput(TReport* report, const ReportOutputArgs& args) {
         throw UsageError(QStringLiteral("there is nothing to report"));
     const QString out = QString::fromStdString(args.out);
     const bool toStdout = out.isEmpty() || IsStdStream(out);
+    if (args.format == "pdf") {
+        WritePdfReport(report, out);
+        return;
+    }
     QString text;
     if (args.format == "html") {
         THtmlWriter writer(QStringLiteral("Poročilo LUMO"));

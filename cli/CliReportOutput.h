@@ -34,7 +34,8 @@ TReportContext ReportContextFor(const QString& modelFile);
 
 /// Writes the report as paginated text (8-bit with CR LF and form feeds in a file, UTF-8 with LF
 /// on standard output), tab-separated data (the same encodings) or HTML (UTF-8; with a
-/// byte-order mark and CR LF in a file). A report that could not be built (none) is an error.
+/// byte-order mark and CR LF in a file) or PDF (A4 pages, as the desktop program prints them).
+/// A report that could not be built (none) is an error.
 void WriteReportOutput(TReport* report, const ReportOutputArgs& args);
 
 } // namespace lumo::cli

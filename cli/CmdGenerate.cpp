@@ -76,8 +76,8 @@ void RegisterGenerate(CLI::App& app, int& status) {
                     "Stop after this many complete assignments (default 1000000)")
         ->check(CLI::PositiveNumber);
     sub->add_flag("--one", args->one, "Try changing one basic attribute at a time");
-    sub->add_option("--format", args->format, "Output: text, data, html or json")
-        ->check(CLI::IsMember({"text", "data", "html", "json"}));
+    sub->add_option("--format", args->format, "Output: text, data, html, pdf or json")
+        ->check(CLI::IsMember({"text", "data", "html", "pdf", "json"}));
     sub->add_option("-o,--output", args->out, "File to write (standard output by default)");
     sub->callback([args, &status] {
         TLoadedModel loaded = ReadModel(QString::fromStdString(args->model));
