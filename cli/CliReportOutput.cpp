@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/LossyTexts.h"
 #include "cli/UsageError.h"
+#include "cli/PdfReportOutput.h"
 
 #include "base/Encoding.h"
 #include "model/LumoModel.h"
@@ -16,8 +17,8 @@ namespace lumo::cli {
 
 void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs) {
     ASub->add_option("--format", AArgs.Format,
-                     "text (paginated text), data (tab-separated data) or html")
-        ->check(CLI::IsMember({"text", "data", "html"}))
+                     "text (paginated text), data (tab-separated data), html or pdf (A4 pages)")
+        ->check(CLI::IsMember({"text", "data", "html", "pdf"}))
         ->capture_default_str();
     ASub->add_option("--width", AArgs.Width, "Text page width in characters")
         ->check(CLI::Range(1, 100000))
@@ -49,6 +50,10 @@ void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReport
         throw EUsageError(QStringLiteral("there is nothing to report"));
     const QString out = QString::fromStdString(AArgs.Out);
     const bool toStdout = out.isEmpty() || IsStdStream(out);
+    if (AArgs.Format == "pdf") {
+        WritePdfReport(AReport, out);
+        return;
+    }
     QString text;
     if (AArgs.Format == "html") {
         THtmlWriter writer(QStringLiteral("Poročilo LUMO"));

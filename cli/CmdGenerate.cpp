@@ -87,8 +87,8 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                 "together: the fewest steps of basic values in the search direction (among "
                 "equals, those with more steps against it). --one lists instead every change of "
                 "one basic attribute that reaches a target.");
-    sub->add_option("--format", args->Format, "Output: text, data, html or json (default text)")
-        ->check(CLI::IsMember({"text", "data", "html", "json"}));
+    sub->add_option("--format", args->Format, "Output: text, data, html, pdf or json (default text)")
+        ->check(CLI::IsMember({"text", "data", "html", "pdf", "json"}));
     sub->add_option("-o,--output", args->Out, "File to write (standard output by default)");
     sub->callback([args, &AStatus] {
         TLoadedModel loaded = ReadModel(QString::fromStdString(args->Model));

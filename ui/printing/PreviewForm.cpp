@@ -359,8 +359,10 @@ bool TPreviewForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
             if (ctrl)
                 FPreviewer->SetPageNumber(up ? 1 : FPreviewer->PageCount());
             else if (shift)
-                FPreviewer->SetFirstPageNumber(
-                    std::max(1, FPreviewer->FirstPageNumber() + (up ? -1 : 1)));
+                RunBusy([&] {
+                    FPreviewer->SetFirstPageNumber(
+                        std::max(1, FPreviewer->FirstPageNumber() + (up ? -1 : 1)));
+                });
             else if (up)
                 FPreviewer->PrevPage();
             else
@@ -435,7 +437,8 @@ void TPreviewForm::PrintClick() {
         return;
     FPreviewer->SetCopies(std::max(1, printer.copyCount()));
     FPreviewer->SetCollate(printer.collateCopies());
-    FPreviewer->UpdatePrinter();
+    // Another printer or paper: the pages are laid out again first.
+    RunBusy([this] { FPreviewer->UpdatePrinter(); });
     int from = 1;
     int to = FPreviewer->PageCount();
     switch (dialog.printRange()) {
@@ -449,6 +452,16 @@ void TPreviewForm::PrintClick() {
     default:
         break;
     }
+    bool aborted = false;
+    RunBusy([&] {
+        FPreviewer->PrintPages(from, to);
+        aborted = FPreviewer->Aborted();
+    });
+    if (aborted)
+        ShowInformation(this, QStringLiteral("Printing aborted."));
+}
+
+void TPreviewForm::RunBusy(const std::function<void()>& AWork) {
     FBusy = true;
     Action(QStringLiteral("CloseBtn"))->setVisible(false);
     Action(QStringLiteral("AbortBtn"))->setVisible(true);
@@ -458,9 +471,7 @@ void TPreviewForm::PrintClick() {
         EndProgress();
         UpdateControls();
     });
-    FPreviewer->PrintPages(from, to);
-    if (FPreviewer->Aborted())
-        ShowInformation(this, QStringLiteral("Printing aborted."));
+    AWork();
 }
 
 void TPreviewForm::PageSetupClick() {
@@ -484,8 +495,7 @@ void TPreviewForm::PageSetupClick() {
     margins.Top = Dimension(static_cast<float>(mm.top()), uMM);
     margins.Right = Dimension(static_cast<float>(mm.right()), uMM);
     margins.Bottom = Dimension(static_cast<float>(mm.bottom()), uMM);
-    FPreviewer->UpdatePageSetup(margins);
-    UpdateControls();
+    RunBusy([&] { FPreviewer->UpdatePageSetup(margins); });
 }
 
 void TPreviewForm::CopyClick() {

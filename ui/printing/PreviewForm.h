@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -83,6 +84,9 @@ private:
     QAction* NewAction(const char* AName, const QString& ACaption, const QString& AHint,
                        const QKeySequence& AShortcut = {});
     void ShowZoom();
+    /// Runs long work (laying out, printing) with "Prekini" in place of "Zapri predogled" and
+    /// the other commands off; the progress shows while it runs.
+    void RunBusy(const std::function<void()>& AWork);
     void Progress(const QString& AText, int AValue, int AMax);
     void EndProgress();
     /// The next free temporary file name for the system's browser.

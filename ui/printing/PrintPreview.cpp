@@ -65,6 +65,8 @@ void TPrintPreview::AddReport(std::unique_ptr<TReport> AReport, bool AFormat) {
     TReport* report = AReport.get();
     FReports.push_back(std::move(AReport));
     if (AFormat) {
+        // An abort of an earlier run does not stop this one.
+        FAborted = false;
         FormatReportPages(report);
         ClampPageNumber();
         UpdateView();

@@ -13,13 +13,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -202,6 +205,26 @@ TEST_F(PreviewFormTest, PrintDialogChoosesRangeCopiesAndCollation) {
     printer->Jobs.clear();
     form->PrintClick();
     EXPECT_TRUE(printer->Jobs.empty());
+}
+
+TEST_F(PreviewFormTest, EscapeStopsAPrintRun) {
+    // The key waits in the queue; the run lets it through when the first page begins, which is
+    // then left blank and the job thrown away.
+    QCoreApplication::postEvent(preview(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    asker->Dialogs.push_back([](QDialog*) { return true; }); // all pages, one copy
+    form->PrintClick();
+    EXPECT_EQ(printer->PrintedNumbers(), (std::vector<int>{-1}));
+    ASSERT_EQ(printer->Jobs.size(), 1u);
+    EXPECT_TRUE(printer->Jobs[0].Aborted);
+    EXPECT_EQ(asker->Texts(), QStringList{QStringLiteral("Printing aborted.")});
+    EXPECT_TRUE(form->isHidden() || form->result() == 0) << "Escape did not close the window";
+    EXPECT_FALSE(form->ProgressBar()->isVisible());
+
+    // The next report is laid out whole.
+    preview()->ClearReports();
+    preview()->AddReport(PagesReport(QStringLiteral("Novo"), 2), true);
+    EXPECT_EQ(preview()->PageCount(), 2);
 }
 
 TEST_F(PreviewFormTest, PageSetupTurnsTheReportsAndTakesTheMargins) {
