@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/InputFile.h"
 #include "cli/LossyTexts.h"
+#include "cli/ProgressBar.h"
 #include "cli/UsageError.h"
 
 #include "base/Encoding.h"
@@ -15,7 +16,9 @@ namespace lumo::cli {
 
 TLoadedModel ReadModel(const QString& AFileName) {
     const TInputFile input(AFileName, QStringLiteral(".lmo"));
+    TProgressBar progress(QStringLiteral("Reading %1").arg(AFileName));
     TLoadedModel loaded = LoadModel(input.Path());
+    progress.Finish();
     for (QString warning : loaded.Warnings) {
         // A model from standard input is named as the user named it, not by its temporary copy.
         if (IsStdStream(AFileName))
@@ -70,6 +73,7 @@ QString UnknownExtensionMessage(const QString& AFileName) {
 
 void WriteModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
     WarnLossyTexts(AModel, LossyScopeOf(AFormat), AFileName);
+    TProgressBar progress(QStringLiteral("Writing %1").arg(AFileName));
     if (!IsStdStream(AFileName)) {
         SaveModel(AModel, AFileName, AFormat);
         return;

@@ -6,8 +6,8 @@
 #include "cli/CliModelFiles.h"
 #include "cli/CliSupport.h"
 #include "cli/JsonOptionOutput.h"
-#include "cli/LossyOptionCheck.h"
 #include "cli/LossyTexts.h"
+#include "cli/OptionTap.h"
 #include "cli/ProgressBar.h"
 #include "cli/StreamOutput.h"
 #include "cli/UsageError.h"
@@ -122,14 +122,23 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
     lossyScope.BasicOnly = !model.Settings().OptDataAll();
     TLossyTexts lossy(lossyScope);
     lossy.AddModel(model);
-    TLossyOptionCheck checked(*writer, lossy);
-    TOptionOutput& sink = output.ToFile() && !AArgs.Json ? checked : *writer;
+    const bool checkLossy = output.ToFile() && !AArgs.Json;
+    // The model's options (all of them without a table) count for the progress as they go out.
+    TProgressBar progress(QStringLiteral("Evaluating"), haveTable ? 0 : model.OptCount());
+    qint64 done = 0;
+    TOptionTap sink(*writer, [&](const TLumoModel& AModel, int AFrom, int ATo) {
+        if (checkLossy)
+            lossy.AddOptions(AModel, AFrom, ATo);
+        if (!haveTable) {
+            done += std::max(ATo - AFrom, 0);
+            progress.Step(done);
+        }
+    });
 
     // A file is written as the parts come (it replaces the old one only when complete);
     // standard output gets the whole output at the end, so that a failure writes nothing.
     if (output.ToFile())
         writer->StreamTo([&output](const QByteArray& bytes) { output.Write(bytes); });
-    TProgressBar progress(QStringLiteral("Evaluating"));
     if (!AArgs.Save.empty()) {
         // The model keeps every option: the table is imported whole.
         if (haveTable) {
@@ -143,14 +152,18 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
         TOptionStreamSettings settings;
         settings.Csv = AArgs.Csv;
         settings.SaveAll = AArgs.Replace;
-        settings.Progress = [&progress](qint64 done, qint64) { progress.Step(done); };
+        settings.Progress = [&progress](qint64 ADone, qint64 ATotal) {
+            progress.SetTotal(ATotal);
+            progress.Step(ADone);
+        };
         EvaluateOptionStream(model, table, settings, sink);
     } else {
         EvaluateModelOptions(model, sink);
     }
     writer->Finish([&output](const QByteArray& bytes) { output.Write(bytes); });
     output.Commit();
-    if (&sink == &checked)
+    progress.Finish();
+    if (checkLossy)
         lossy.Warn(outName);
 }
 

@@ -41,7 +41,9 @@ void RegisterRecompute(CLI::App& AApp, int& AStatus) {
             functions[i]->UpdateFunction(false);
             progress.Step(static_cast<qint64>(i + 1));
         }
+        progress.Restart(QStringLiteral("Evaluating"));
         model.Evaluation();
+        progress.Finish();
         WriteModel(model, out, format);
         AStatus = exitOk;
     });
