@@ -4,6 +4,7 @@
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
 #include "model/LumoStr.h"
+#include "reports/Report.h"
 #include "ui/common/Asker.h"
 #include "ui/common/FrameServices.h"
 #include "ui/common/ModelFileService.h"
