@@ -106,7 +106,9 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         request.Limit = args->Limit;
         request.OneChange = args->One;
         TProgressBar progress(QStringLiteral("Searching"), args->Limit);
-        request.Progress = [&progress](std::int64_t emitted) { progress.Step(emitted); };
+        request.Progress = [&progress](std::int64_t emitted, std::int64_t) {
+            progress.Step(emitted);
+        };
         const TGenerateResult result = RunGenerator(model, request);
         if (result.Terminated)
             PrintError(QStringLiteral("the search stopped at the limit of %1 assignments; the "

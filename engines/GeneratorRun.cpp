@@ -18,7 +18,13 @@ using namespace runs;
 TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aRequest) {
     EnsureEvaluated(aModel);
     TGenerateResult result;
-    result.Generator = std::make_unique<TLumoGenerator>(aRequest.Goal);
+    if (aRequest.HasSelection) {
+        result.Prune = std::make_unique<TLumoAttributeList>(false);
+        for (TLumoAttribute* att : aRequest.Selection)
+            if (att != nullptr && !result.Prune->Contains(att))
+                result.Prune->Add(att);
+    }
+    result.Generator = std::make_unique<TLumoGenerator>(aRequest.Goal, result.Prune.get());
     TLumoGenerator& gen = *result.Generator;
     TLumoEvaluator evaluator(&aModel);
     gen.SetAlternative(*evaluator.ModelOptToDataSet(aRequest.Option));
@@ -26,17 +32,28 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
     gen.SetUnidirectional(aRequest.Unidirectional);
     gen.SetChangeUnordered(aRequest.ChangeUnordered);
     result.Constants = std::make_unique<TLumoAttributeList>(false);
-    for (TLumoAttribute* att : aRequest.Constants) {
+    std::vector<TLumoAttribute*> constants = aRequest.Constants;
+    if (aRequest.HasSelection) {
+        const std::unique_ptr<TLumoAttributeList> terminals = gen.ExtendedTerminals();
+        for (int i = 0; i < terminals->Count(); ++i)
+            if (!result.Prune->Contains(terminals->Objects(i)))
+                constants.push_back(terminals->Objects(i));
+    }
+    for (TLumoAttribute* att : constants) {
         // A linked attribute takes its values from its link: keeping it constant keeps the link
         // constant (the search varies only attributes without a link).
         for (; att != nullptr && !result.Constants->Contains(att); att = att->Link())
             result.Constants->Add(att);
     }
     gen.SetConstants(result.Constants.get());
-    gen.OnEmitCheck = [&](const intarray&, const TLumoGenSolutions&) {
+    gen.OnEmitCheck = [&](const intarray&, const TLumoGenSolutions& aFound) {
         const std::int64_t n = gen.EmitCount();
-        if (aRequest.Progress && n % 4096 == 0)
-            aRequest.Progress(n);
+        if (aRequest.Progress && (n == 1 || n % 4096 == 0))
+            aRequest.Progress(n, static_cast<std::int64_t>(aFound.size()));
+        if (aRequest.Cancel != nullptr && aRequest.Cancel->load()) {
+            result.Cancelled = true;
+            return genchkTerminate;
+        }
         return aRequest.Limit > 0 && n > aRequest.Limit ? genchkTerminate : genchkProceed;
     };
 

@@ -6,6 +6,7 @@
 #include "engines/LumoGenerator.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,12 +31,22 @@ struct TGenerateRequest {
     bool ChangeUnordered = true;
     /// Basic attributes that keep their current values.
     std::vector<TLumoAttribute*> Constants;
+    /// When set, only the attributes of Selection may change: selected aggregate attributes
+    /// become terminal nodes (their subtrees are left out) and every terminal attribute of the
+    /// network outside the selection keeps its value, as if it were among Constants.
+    bool HasSelection = false;
+    std::vector<TLumoAttribute*> Selection;
     /// The full search stops after this many complete assignments; 0 or less: no limit.
     std::int64_t Limit = 1000000;
     /// The one-change search instead of the full search.
     bool OneChange = false;
-    /// Called now and then during the full search with the number of complete assignments.
-    std::function<void(std::int64_t aEmitted)> Progress;
+    /// Called at the first complete assignment and then now and then during the full search
+    /// with the number of complete assignments and of solutions found so far (on the thread
+    /// that runs the search).
+    std::function<void(std::int64_t aEmitted, std::int64_t aFound)> Progress;
+    /// When it becomes true (from any thread), the full search ends at its next emission check
+    /// as if the limit had been reached.
+    const std::atomic<bool>* Cancel = nullptr;
 };
 
 /// The solutions of a run, each as one value set per attribute of the network.
@@ -43,6 +54,8 @@ struct TGenerateResult {
     /// The request's constant attributes, which Generator still points to, so that a report of
     /// the results can mark them.
     std::unique_ptr<TLumoAttributeList> Constants;
+    /// The selection's attributes, the generator's prune list.
+    std::unique_ptr<TLumoAttributeList> Prune;
     /// The network (its nodes, sequence, structure and constants, for reports).
     std::unique_ptr<TLumoGenerator> Generator;
     /// Every attribute of the network in search sequence, linked attributes after their node's
@@ -57,6 +70,8 @@ struct TGenerateResult {
     std::int64_t EmitCount = 0;
     /// The full search was stopped by the limit: the solutions may not be the least-cost ones.
     bool Terminated = false;
+    /// The full search was stopped by the request's Cancel flag.
+    bool Cancelled = false;
     /// Cost of the solutions of the full search, in and against the direction.
     int DistanceInDir = 0;
     int DistanceOpDir = 0;

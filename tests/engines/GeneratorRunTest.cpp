@@ -40,10 +40,12 @@ TEST(GeneratorRun, GenerateHonoursTheLimitConstantsAndTheOneChangeSearch) {
     request.Goal = m.car;
     request.Limit = 1;
     std::int64_t progressCalls = 0;
-    request.Progress = [&](std::int64_t) { ++progressCalls; };
+    request.Progress = [&](std::int64_t, std::int64_t) { ++progressCalls; };
     TGenerateResult result = RunGenerator(m.model, request);
     EXPECT_TRUE(result.Terminated);
+    EXPECT_FALSE(result.Cancelled);
     EXPECT_EQ(result.EmitCount, 2);
+    EXPECT_EQ(progressCalls, 1); // the first complete assignment
     request.Limit = 0;
     request.Constants = {m.safety};
     result = RunGenerator(m.model, request);
@@ -56,6 +58,29 @@ TEST(GeneratorRun, GenerateHonoursTheLimitConstantsAndTheOneChangeSearch) {
     ASSERT_EQ(result.Solutions.size(), 1u);
     EXPECT_EQ(result.Solutions[0][2], (intarray{0})); // Safety down to low
     EXPECT_EQ(result.Solutions[0][0], (intarray{0}));
+}
+
+TEST(GeneratorRun, ASelectionKeepsTheOtherTerminalsAndACancelEndsTheSearch) {
+    CarModel m;
+    TGenerateRequest request;
+    request.Goal = m.car;
+    request.Limit = 0;
+    request.HasSelection = true;
+    request.Selection = {m.price};
+    TGenerateResult result = RunGenerator(m.model, request);
+    ASSERT_EQ(result.Solutions.size(), 1u);
+    EXPECT_EQ(result.Solutions[0][1], (intarray{1})); // only Price may move
+    EXPECT_TRUE(result.Constants->Contains(m.safety));
+    EXPECT_FALSE(result.Constants->Contains(m.price));
+
+    std::atomic<bool> cancel = true;
+    request.Selection.clear();
+    request.HasSelection = false;
+    request.Cancel = &cancel;
+    result = RunGenerator(m.model, request);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_TRUE(result.Terminated);
+    EXPECT_EQ(result.EmitCount, 1);
 }
 
 TEST(GeneratorRun, GeneratorReportRowsFollowTheGeneratorsAttributes) {

@@ -8,7 +8,9 @@
 #include "ui/common/Asker.h"
 #include "ui/common/Finally.h"
 #include "ui/common/FrameServices.h"
+#include "ui/dialogs/CompOptForm.h"
 #include "ui/dialogs/FindForm.h"
+#include "ui/dialogs/OptGenForm.h"
 #include "ui/modelwindow/EvaluationTableModel.h"
 #include "ui/modelwindow/ModelForm.h"
 #include "ui/modelwindow/OptionCells.h"
@@ -476,26 +478,43 @@ void TEvaluationPage::OptGenBtnClick() {
     if (a == nullptr)
         return;
     int opt = CurrentOption();
-    TGenerateResult result;
     if (FGeneratorDialog) {
+        TGenerateResult result;
         if (!FGeneratorDialog(this, *model, a, opt, result))
             return;
-    } else {
-        TGenerateRequest request;
-        request.Goal = a;
-        request.Option = opt;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        TFinally cursor([] { QApplication::restoreOverrideCursor(); });
-        result = RunGenerator(*model, request);
+        ShowGeneratorReport(opt, result);
+        return;
     }
-    if (result.Solutions.empty()) {
+    TOptGenForm& dialog = OptGenForm();
+    dialog.SetUp(model, a, opt);
+    TFinally clear([&dialog] { dialog.ClearResults(); });
+    if (!Asker().ExecDialog(&dialog) || dialog.Results() == nullptr)
+        return;
+    ShowGeneratorReport(dialog.AltIndex(), *dialog.Results());
+}
+
+void TEvaluationPage::ShowGeneratorReport(int AOption, const TGenerateResult& AResult) {
+    if (AResult.Solutions.empty()) {
         ShowInformation(this, QStringLiteral("Ni takšne variante"));
         return;
     }
     const TFont font = ReportFontOf(Form().Services().ReportFont());
     const TPen pen;
-    Form().ShowReport(CreateGeneratorReport(model, opt, result.Generator.get(), &pen, &font,
-                                            GeneratorReportRows(result), Form().ReportContext()));
+    Form().ShowReport(CreateGeneratorReport(Form().Model(), AOption, AResult.Generator.get(), &pen,
+                                            &font, GeneratorReportRows(AResult),
+                                            Form().ReportContext()));
+}
+
+TOptGenForm& TEvaluationPage::OptGenForm() {
+    if (FOptGenForm == nullptr)
+        FOptGenForm = new TOptGenForm(this);
+    return *FOptGenForm;
+}
+
+TCompOptForm& TEvaluationPage::CompOptForm() {
+    if (FCompOptForm == nullptr)
+        FCompOptForm = new TCompOptForm(this);
+    return *FCompOptForm;
 }
 
 void TEvaluationPage::CompareBtnClick() {
@@ -505,14 +524,11 @@ void TEvaluationPage::CompareBtnClick() {
         if (!FCompareDialog(this, *model, options))
             return;
     } else {
-        const int k = model->OptCount();
-        if (k < 2)
+        TCompOptForm& dialog = CompOptForm();
+        dialog.SetUp(model);
+        if (!Asker().ExecDialog(&dialog))
             return;
-        const int reference = std::clamp(CurrentOption(), 0, k - 1);
-        options.push_back(reference);
-        for (int i = 0; i < k; ++i)
-            if (i != reference)
-                options.push_back(i);
+        options = dialog.CollectOptions();
     }
     if (options.empty())
         return;

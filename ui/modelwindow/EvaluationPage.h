@@ -20,7 +20,9 @@ struct TGenerateResult;
 
 namespace lumo::ui {
 
+class TCompOptForm;
 class TEvaluationTableModel;
+class TOptGenForm;
 class TValueGrid;
 
 /// The comparison dialog: fills AOptions with the reference option and then the options compared
@@ -83,9 +85,8 @@ public:
     void OptGenBtnClick();
     void CompareBtnClick();
 
-    /// The dialogs of the comparison and the generator. Until they are set, the comparison
-    /// takes the current option as the reference and every other option, and the generator
-    /// searches for improvements of the goal by one level with its default settings.
+    /// Replace the comparison and generator dialogs (TCompOptForm and TOptGenForm, created on
+    /// first use and kept, with their state, for the window's life).
     void SetCompareDialog(TCompareDialog ADialog) { FCompareDialog = std::move(ADialog); }
     void SetGeneratorDialog(TGeneratorDialog ADialog) { FGeneratorDialog = std::move(ADialog); }
 
@@ -106,9 +107,14 @@ private:
     /// Evaluates what an edit of option AOpt changed and tells the grid.
     void Reevaluate(int AOpt, bool AWasEvaluated);
     bool Quiet() const;
+    void ShowGeneratorReport(int AOption, const TGenerateResult& AResult);
+    TOptGenForm& OptGenForm();
+    TCompOptForm& CompOptForm();
 
     TCompareDialog FCompareDialog;
     TGeneratorDialog FGeneratorDialog;
+    TOptGenForm* FOptGenForm = nullptr;   // owned through its Qt parent
+    TCompOptForm* FCompOptForm = nullptr; // owned through its Qt parent
     bool FSelfUpdating = false;
     bool FColumnsFitted = false;
     const TLumoAttribute* FValueBoxAtt = nullptr; // whose values the value box lists; not owned

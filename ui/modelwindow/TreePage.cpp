@@ -10,9 +10,9 @@
 #include "ui/common/ModelFileService.h"
 #include "ui/common/NodePictures.h"
 #include "ui/dialogs/FindForm.h"
-#include "ui/editors/ScaleForm.h"
 #include "ui/editors/ChartForm.h"
 #include "ui/editors/FunctForm.h"
+#include "ui/editors/ScaleForm.h"
 #include "ui/modelwindow/ModelForm.h"
 
 #include <QComboBox>
@@ -508,14 +508,7 @@ void TTreePage::ReselectNode(QTreeWidgetItem* ANode) {
 }
 
 int TTreePage::NodeKind(const TLumoAttribute* AAtt) {
-    if (AAtt->IsBasic()) {
-        if (AAtt->Link() != nullptr)
-            return nkLinked;
-        return AAtt->Scale() != nullptr ? nkBasic : nkBasicNoScale;
-    }
-    if (const TLumoFunction* f = AAtt->Funct())
-        return std::fabs(f->Determined() - 1.0) <= 1e-12 ? nkAggregateFull : nkAggregatePart;
-    return AAtt->CanCreateFunction() ? nkAggregateEmpty : nkAggregateNone;
+    return NodeKindOf(AAtt);
 }
 
 void TTreePage::FillTree() {
@@ -798,8 +791,8 @@ void TTreePage::MoveSelected(int ADelta) {
     if (p == nullptr)
         return;
     const int i = p->InpIndex(a);
-    const bool moved = ADelta < 0 ? Form().Model()->MoveAttributeUp(a)
-                                  : Form().Model()->MoveAttributeDown(a);
+    const bool moved =
+        ADelta < 0 ? Form().Model()->MoveAttributeUp(a) : Form().Model()->MoveAttributeDown(a);
     if (!moved)
         return;
     QTreeWidgetItem* node = SelectedNode();

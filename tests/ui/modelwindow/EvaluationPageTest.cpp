@@ -5,7 +5,9 @@
 #include "model/OptionTable.h"
 #include "reports/Report.h"
 #include "reports/TextFormatter.h"
+#include "ui/dialogs/CompOptForm.h"
 #include "ui/dialogs/FindForm.h"
+#include "ui/dialogs/OptGenForm.h"
 #include "ui/modelwindow/EvaluationTableModel.h"
 
 #include <QClipboard>
@@ -246,18 +248,39 @@ TEST_F(EvaluationPageTest, AnalysesBuildTheirReportsForTheCurrentCell) {
     // The values are put back after the analysis.
     EXPECT_EQ(Cell(rAvto, 1), QStringLiteral("slab"));
 
-    // The generator with its default settings: B can be improved.
+    // The generator dialog with its settings of the first use: B can be improved.
+    auto generate = [](QDialog* ADialog) {
+        auto* gen = qobject_cast<TOptGenForm*>(ADialog);
+        EXPECT_NE(gen, nullptr);
+        gen->setResult(QDialog::Rejected);
+        gen->GenerateClick();
+        gen->WaitRun();
+        return gen->result() == QDialog::Accepted;
+    };
+    asker->Dialogs.push_back(generate);
     ASSERT_TRUE(Trigger(form, "OptGenItem"));
     ASSERT_EQ(reports.size(), 3u);
-    // A goal whose option cannot get better.
+    EXPECT_EQ(asker->DialogNames.last(), QStringLiteral("OptGenForm"));
+    // A goal whose option cannot get better: the dialog says so and builds nothing.
     page->SetCurrentCell(rTehnika, 0);
+    asker->Dialogs.push_back(generate);
     ASSERT_TRUE(Trigger(form, "OptGenItem"));
     EXPECT_EQ(reports.size(), 3u);
     EXPECT_EQ(asker->Texts().last(), QStringLiteral("Ni takšne variante"));
 
-    // Without a dialog the comparison takes the current option as the reference.
+    // The comparison dialog: the first option against every other one.
+    asker->Dialogs.push_back([](QDialog* ADialog) {
+        auto* compare = qobject_cast<TCompOptForm*>(ADialog);
+        EXPECT_NE(compare, nullptr);
+        compare->SelectAll(true);
+        EXPECT_EQ(compare->CollectOptions(), (intarray{0, 1, 2}));
+        return true;
+    });
     ASSERT_TRUE(Trigger(form, "CompOptItem"));
     ASSERT_EQ(reports.size(), 4u);
+    // Cancelled: no report.
+    ASSERT_TRUE(Trigger(form, "CompOptItem"));
+    EXPECT_EQ(reports.size(), 4u);
 
     // With the dialogs connected they decide; a cancel builds nothing.
     intarray chosen;
