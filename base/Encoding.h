@@ -4,6 +4,7 @@
 // renamed over it only when complete.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ QByteArray ReadFileBytes(const QString& fileName);
 /// Reads a text file as lines (see SplitLines).
 QStringList ReadTextFileLines(const QString& fileName,
                               TTextEncoding encoding = TTextEncoding::Auto);
+/// Writes all bytes to a device, again and again after short writes; false on failure, with the
+/// system's reason in the device's error string.
+bool WriteAllBytes(QIODevice& device, const QByteArray& bytes);
 /// True for an existing file that is neither a regular file nor a folder: a device, a FIFO, a
 /// socket. Such files are written in place, never replaced.
 bool IsSpecialFile(const QString& fileName);

@@ -19,7 +19,8 @@ TStreamOutput::TStreamOutput(const QString& AFileName) : FFileName(AFileName) {
         FFile = std::make_unique<QFile>(AFileName);
     else
         FFile = std::make_unique<QSaveFile>(AFileName);
-    if (!FFile->open(QIODevice::WriteOnly))
+    // Unbuffered: the parts are large, and a failed write then carries the system's reason.
+    if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, FFile->errorString()));
 }
@@ -28,7 +29,7 @@ void TStreamOutput::Write(const QByteArray& ABytes) {
     if (ABytes.isEmpty())
         return;
     if (FFile) {
-        if (FFile->write(ABytes) != ABytes.size())
+        if (!WriteAllBytes(*FFile, ABytes))
             Fail();
     } else if (std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout) !=
                static_cast<size_t>(ABytes.size())) {

@@ -15,7 +15,43 @@
 #include <cstdio>
 #include <memory>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+// The word of AWords nearest to AText (fewest single-letter edits, letter case aside), or none
+// when even that one is far.
+QString NearestWord(const QString& AText, const QStringList& AWords) {
+    const QString text = AText.toLower();
+    QString best;
+    qsizetype bestCost = -1;
+    for (const QString& word : AWords) {
+        std::vector<qsizetype> row(static_cast<size_t>(word.size()) + 1);
+        for (size_t j = 0; j < row.size(); ++j)
+            row[j] = static_cast<qsizetype>(j);
+        for (qsizetype i = 1; i <= text.size(); ++i) {
+            qsizetype diagonal = row[0];
+            row[0] = i;
+            for (qsizetype j = 1; j <= word.size(); ++j) {
+                const qsizetype above = row[static_cast<size_t>(j)];
+                row[static_cast<size_t>(j)] =
+                    std::min({above + 1, row[static_cast<size_t>(j - 1)] + 1,
+                              diagonal + (text[i - 1] == word[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        if (bestCost < 0 || row.back() < bestCost) {
+            bestCost = row.back();
+            best = word;
+        }
+    }
+    // A word that shares too little with the text is no suggestion.
+    return bestCost <= std::max<qsizetype>(2, text.size() / 3) ? best : QString();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Painting PDF pages needs Qt's GUI layer; lumo-cli shows no window, so it needs no display
@@ -44,6 +80,24 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     int status = exitOk;
     RegisterCommands(app, status);
+
+    // An unknown command is named, with the nearest known one.
+    if (argc > 1 && argv[1][0] != '-') {
+        const QString given = QString::fromLocal8Bit(argv[1]);
+        QStringList commands;
+        for (const CLI::App* sub : app.get_subcommands({}))
+            commands << QString::fromStdString(sub->get_name());
+        if (!commands.contains(given)) {
+            const QString nearest = NearestWord(given, commands);
+            PrintError(QStringLiteral("unknown command \"%1\"%2 (commands: %3)")
+                           .arg(given,
+                                nearest.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("; did you mean \"%1\"?").arg(nearest),
+                                commands.join(u", ")));
+            return exitUsage;
+        }
+    }
 
     try {
         app.parse(argc, argv);

@@ -176,8 +176,14 @@ QString TLumoOptData::Text(int IAtt, int IOpt) const {
 
 void TLumoOptData::SetText(int IAtt, int IOpt, const QString& AText) {
     QString value;
-    if (!CellValue(Att(IAtt), AText, DataType(), value))
-        throw ELumoError(ReadError(IAtt, IOpt + FOptionBase, AText));
+    if (!CellValue(Att(IAtt), AText, DataType(), value)) {
+        // The positions are counted from 0 within the table: the names say which cell it is.
+        const QString where =
+            QStringLiteral(" (atribut \"%1\", varianta \"%2\")")
+                .arg(Att(IAtt) != nullptr ? AttributePath(Att(IAtt)) : AttName(IAtt),
+                     OptName(IOpt));
+        throw ELumoError(ReadError(IAtt, IOpt + FOptionBase, AText) + where);
+    }
     SetVal(IAtt, IOpt, value);
 }
 

@@ -42,8 +42,8 @@ public:
     /// in the value form of the settings.
     QString Text(int IAtt, int IOpt) const;
     /// Stores a cell text; raises ELumoError "Napaka pri branju podatkov: [Atribut %d, Varianta
-    /// %d] Vrednost "%s"" for a text that gives no value of the row's scale (the cell keeps its
-    /// former value).
+    /// %d] Vrednost "%s"" followed by " (atribut "PATH", varianta "NAME")" for a text that gives
+    /// no value of the row's scale (the cell keeps its former value).
     void SetText(int IAtt, int IOpt, const QString& AText);
 
     /// The grid: attributes in rows and options in columns, or the reverse when transposed; row

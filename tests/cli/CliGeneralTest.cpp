@@ -49,3 +49,31 @@ TEST(Cli, CollidingStreamsAndFilesAreUsageErrors) {
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"rules.tab"});
 }
+
+TEST(Cli, MessagesNameWhatIsWrong) {
+    CliResult r = RunCli({"evalute", Example});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains("unknown command \"evalute\"; did you mean \"evaluate\"?"))
+        << r.Err.toStdString();
+    r = RunCli({"bogus"});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains("unknown command \"bogus\" (commands: info, convert"))
+        << r.Err.toStdString();
+    // A table cell is named by its attribute and option, not only by its positions.
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.tab");
+    WriteAll(table, "\tA\tB\nNAKUP\t1\t2\nVZDR\t1\t9\n");
+    r = RunCli({"evaluate", Example, "--options", table});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Err.contains("(atribut \"AVTO/CENA/VZDR\", varianta \"B\")"))
+        << r.Err.toStdString();
+    // A write stopped by a size limit says why.
+    for (const QStringList& args :
+         {QStringList{"report", Example, "-o", dir.filePath("r.txt")},
+          QStringList{"recompute", Example, "-o", dir.filePath("r.lmo")}}) {
+        r = RunCliWithFileSizeLimit(args, 600);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_FALSE(r.Err.contains("Unknown error")) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("File too large")) << r.Err.toStdString();
+    }
+}
