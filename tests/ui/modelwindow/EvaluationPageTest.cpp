@@ -3,6 +3,7 @@
 #include "OptionPagesFixture.h"
 #include "engines/GeneratorRun.h"
 #include "model/OptionTable.h"
+#include "reports/LumoRpt.h"
 #include "reports/Report.h"
 #include "reports/TextFormatter.h"
 #include "ui/dialogs/CompOptForm.h"
@@ -335,4 +336,33 @@ TEST_F(EvaluationPageTest, ButtonsAndMenusOfThePage) {
               QStringLiteral("Analiza +-1"));
     EXPECT_EQ(form->Action(QStringLiteral("EvalFindNextItem"))->shortcut(),
               QKeySequence(Qt::Key_F3));
+}
+
+TEST_F(EvaluationPageTest, GeneratorReportAgreesWithTheCommandLineSearch) {
+    CarPage(rAvto, 1);
+    asker->Dialogs.push_back([](QDialog* ADialog) {
+        auto* gen = qobject_cast<TOptGenForm*>(ADialog);
+        gen->setResult(QDialog::Rejected);
+        gen->GenerateClick();
+        gen->WaitRun();
+        return gen->result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(Trigger(form, "OptGenItem"));
+    ASSERT_EQ(reports.size(), 1u);
+    // lumo-cli generate --option B --goal Avto --levels 2 --max-steps 1 --limit 500: the
+    // dialog's first-use settings (every better value of Avto's three is a target).
+    TGenerateRequest request;
+    request.Goal = Att(form, QStringLiteral("Avto"));
+    request.Option = 1;
+    request.Levels = 2;
+    request.MaxSteps = 1;
+    request.Limit = 500;
+    const TGenerateResult cli = RunGenerator(*form->Model(), request);
+    ASSERT_FALSE(cli.Solutions.empty());
+    const TFont font;
+    const TPen pen;
+    const std::unique_ptr<TReport> expected =
+        CreateGeneratorReport(form->Model(), 1, cli.Generator.get(), &pen, &font,
+                              GeneratorReportRows(cli), form->ReportContext());
+    EXPECT_EQ(ReportText(reports[0].get()), ReportText(expected.get()));
 }
