@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -164,14 +165,48 @@ QStringList ReadTextFileLines(const QString& fileName, TTextEncoding encoding) {
     return SplitLines(DecodeText(ReadFileBytes(fileName), encoding));
 }
 
+bool WriteAllBytes(QIODevice& device, const QByteArray& bytes) {
+    // A write that stops short is given the rest again: the failing write is then the one that
+    // carries the system's reason (a full disk, a size limit) in the device's error string.
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 written = device.write(data, left);
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool IsSpecialFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
 void WriteFileAtomic(const QString& fileName, const QByteArray& bytes) {
+    if (IsSpecialFile(fileName)) {
+        // A device or FIFO is written in place: a temporary file renamed over it would put a
+        // regular file where the node was.
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw EFileError(
+                QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+        if (!WriteAllBytes(file, bytes))
+            throw EFileError(
+                QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+        return;
+    }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write that stops short is retried for the rest, so that a failure carries
+    // the system's reason (a buffered flush that stops short reports an unknown error).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
     // The buffered bytes are flushed here, not left to commit: commit ignores a failure of that
     // last flush (a full disk, a size limit) and would put a cut file in place.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+    if (!WriteAllBytes(file, bytes) || !file.flush() || !file.commit())
         throw EFileError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }

@@ -4,6 +4,7 @@
 // renamed over it only when complete.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -39,8 +40,15 @@ QByteArray ReadFileBytes(const QString& fileName);
 /// Reads a text file as lines (see SplitLines).
 QStringList ReadTextFileLines(const QString& fileName,
                               TTextEncoding encoding = TTextEncoding::Auto);
+/// Writes all bytes to a device, again and again after short writes; false on failure, with the
+/// system's reason in the device's error string.
+bool WriteAllBytes(QIODevice& device, const QByteArray& bytes);
+/// True for an existing file that is neither a regular file nor a folder: a device, a FIFO, a
+/// socket. Such files are written in place, never replaced.
+bool IsSpecialFile(const QString& fileName);
 /// Writes bytes to a file whole or not at all; raises EFileError naming the file on failure, in
-/// which case an existing file is left as it was.
+/// which case an existing file is left as it was. A device or FIFO (IsSpecialFile) is written
+/// directly instead.
 void WriteFileAtomic(const QString& fileName, const QByteArray& bytes);
 /// Writes lines, each followed by lineEnd, whole or not at all.
 void WriteTextFileLines(const QString& fileName, const QStringList& lines,

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
     try {
         const auto model = bench::CarModel(QStringLiteral(LUMO_PUBLIC_DATA_DIR "/car.data"));
-        SaveToFile(*model, dir.filePath(QStringLiteral("car.lmo")));
+        SaveToFile(*model, dir.filePath(QStringLiteral("car.lmo")), xfUtf8);
         WriteFileAtomic(dir.filePath(QStringLiteral("opts.tab")),
                         bench::CarOptionTable(options, bench::ctfRows));
         WriteFileAtomic(dir.filePath(QStringLiteral("opts.csv")),

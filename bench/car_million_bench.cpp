@@ -74,7 +74,7 @@ const QString& BigFile() {
         in.LoadFromLines(DecodeTableLines(bytes), m.get(), false);
         in.SaveToModel(false);
         const QString p = PathOf("big.lmo");
-        SaveToFile(*m, p);
+        SaveToFile(*m, p, xfUtf8);
         return p;
     }();
     return path;
@@ -204,7 +204,7 @@ void BM_SaveNative(benchmark::State& state) {
     LoadFromFile(m, BigFile());
     const QString out = PathOf("saved.lmo");
     for (auto _ : state)
-        SaveToFile(m, out);
+        SaveToFile(m, out, xfUtf8);
     state.SetBytesProcessed(state.iterations() * QFileInfo(out).size());
 }
 BENCHMARK(BM_SaveNative)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -2,19 +2,19 @@
 
 namespace lumo::cli {
 
-void RegisterCommands(CLI::App& app, int& status) {
+void RegisterCommands(CLI::App& AApp, int& AStatus) {
     // In the order of the help text.
-    RegisterInfo(app, status);
-    RegisterConvert(app, status);
-    RegisterRecompute(app, status);
-    RegisterEvaluate(app, status);
-    RegisterFunction(app, status);
-    RegisterReport(app, status);
-    RegisterPlusMinus(app, status);
-    RegisterExplain(app, status);
-    RegisterCompare(app, status);
-    RegisterGenerate(app, status);
-    RegisterDistribution(app, status);
+    RegisterInfo(AApp, AStatus);
+    RegisterConvert(AApp, AStatus);
+    RegisterRecompute(AApp, AStatus);
+    RegisterEvaluate(AApp, AStatus);
+    RegisterFunction(AApp, AStatus);
+    RegisterReport(AApp, AStatus);
+    RegisterPlusMinus(AApp, AStatus);
+    RegisterExplain(AApp, AStatus);
+    RegisterCompare(AApp, AStatus);
+    RegisterGenerate(AApp, AStatus);
+    RegisterDistribution(AApp, AStatus);
 }
 
 } // namespace lumo::cli

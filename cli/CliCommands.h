@@ -6,19 +6,19 @@
 
 namespace lumo::cli {
 
-/// Adds every command to app; a command that runs sets status to its exit status.
-void RegisterCommands(CLI::App& app, int& status);
+/// Adds every command to the application; a command that runs sets AStatus to its exit status.
+void RegisterCommands(CLI::App& AApp, int& AStatus);
 
-void RegisterInfo(CLI::App& app, int& status);
-void RegisterConvert(CLI::App& app, int& status);
-void RegisterRecompute(CLI::App& app, int& status);
-void RegisterEvaluate(CLI::App& app, int& status);
-void RegisterFunction(CLI::App& app, int& status);
-void RegisterReport(CLI::App& app, int& status);
-void RegisterPlusMinus(CLI::App& app, int& status);
-void RegisterExplain(CLI::App& app, int& status);
-void RegisterCompare(CLI::App& app, int& status);
-void RegisterGenerate(CLI::App& app, int& status);
-void RegisterDistribution(CLI::App& app, int& status);
+void RegisterInfo(CLI::App& AApp, int& AStatus);
+void RegisterConvert(CLI::App& AApp, int& AStatus);
+void RegisterRecompute(CLI::App& AApp, int& AStatus);
+void RegisterEvaluate(CLI::App& AApp, int& AStatus);
+void RegisterFunction(CLI::App& AApp, int& AStatus);
+void RegisterReport(CLI::App& AApp, int& AStatus);
+void RegisterPlusMinus(CLI::App& AApp, int& AStatus);
+void RegisterExplain(CLI::App& AApp, int& AStatus);
+void RegisterCompare(CLI::App& AApp, int& AStatus);
+void RegisterGenerate(CLI::App& AApp, int& AStatus);
+void RegisterDistribution(CLI::App& AApp, int& AStatus);
 
 } // namespace lumo::cli

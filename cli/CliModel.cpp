@@ -7,14 +7,14 @@ namespace lumo::cli {
 
 namespace {
 
-TLumoAttribute* FindByPath(const TLumoAttribute* parent, const QStringList& names, int from) {
-    for (int i = 0; i < parent->InpCount(); ++i) {
-        TLumoAttribute* input = parent->Inputs(i);
-        if (input->Name() != names[from])
+TLumoAttribute* FindByPath(const TLumoAttribute* AParent, const QStringList& ANames, int AFrom) {
+    for (int i = 0; i < AParent->InpCount(); ++i) {
+        TLumoAttribute* input = AParent->Inputs(i);
+        if (input->Name() != ANames[AFrom])
             continue;
-        if (from == names.size() - 1)
+        if (AFrom == ANames.size() - 1)
             return input;
-        if (TLumoAttribute* found = FindByPath(input, names, from + 1))
+        if (TLumoAttribute* found = FindByPath(input, ANames, AFrom + 1))
             return found;
     }
     return nullptr;
@@ -22,30 +22,30 @@ TLumoAttribute* FindByPath(const TLumoAttribute* parent, const QStringList& name
 
 } // namespace
 
-TLumoAttribute* FindAttribute(const TLumoModel& model, const QString& text) {
+TLumoAttribute* FindAttribute(const TLumoModel& AModel, const QString& AText) {
     TLumoAttribute* found = nullptr;
-    model.ForEachAttribute([&](TLumoAttribute* att) {
-        if (!found && att->Name() == text)
+    AModel.ForEachAttribute([&](TLumoAttribute* att) {
+        if (!found && att->Name() == AText)
             found = att;
     });
-    if (!found && text.contains(QLatin1Char('/')))
-        found = FindByPath(model.Root(), text.split(QLatin1Char('/')), 0);
+    if (!found && AText.contains(QLatin1Char('/')))
+        found = FindByPath(AModel.Root(), AText.split(QLatin1Char('/')), 0);
     if (!found)
-        throw ELumoError(QStringLiteral("Unknown attribute \"%1\"").arg(text));
+        throw ELumoError(QStringLiteral("Unknown attribute \"%1\"").arg(AText));
     return found;
 }
 
-int FindOption(const TLumoModel& model, const QString& text) {
-    for (int i = 0; i < model.OptCount(); ++i)
-        if (model.Options().Strings(i) == text)
+int FindOption(const TLumoModel& AModel, const QString& AText) {
+    for (int i = 0; i < AModel.OptCount(); ++i)
+        if (AModel.Options().Strings(i) == AText)
             return i;
-    if (text.startsWith(QLatin1Char('@'))) {
+    if (AText.startsWith(QLatin1Char('@'))) {
         bool ok = false;
-        const int position = text.mid(1).toInt(&ok);
-        if (ok && position >= 1 && position <= model.OptCount())
+        const int position = AText.mid(1).toInt(&ok);
+        if (ok && position >= 1 && position <= AModel.OptCount())
             return position - 1;
     }
-    throw ELumoError(QStringLiteral("Unknown option \"%1\"").arg(text));
+    throw ELumoError(QStringLiteral("Unknown option \"%1\"").arg(AText));
 }
 
 } // namespace lumo::cli

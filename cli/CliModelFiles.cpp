@@ -1,6 +1,10 @@
 #include "cli/CliModelFiles.h"
 
 #include "cli/CliSupport.h"
+#include "cli/InputFile.h"
+#include "cli/LossyTexts.h"
+#include "cli/ProgressBar.h"
+#include "cli/UsageError.h"
 
 #include "base/Encoding.h"
 #include "base/Errors.h"
@@ -10,30 +14,77 @@
 
 namespace lumo::cli {
 
-TLoadedModel ReadModel(const QString& fileName) {
-    const InputFile input(fileName, QStringLiteral(".lmo"));
+TLoadedModel ReadModel(const QString& AFileName) {
+    const TInputFile input(AFileName, QStringLiteral(".lmo"));
+    TProgressBar progress(QStringLiteral("Reading %1").arg(AFileName));
     TLoadedModel loaded = LoadModel(input.Path());
+    progress.Finish();
     for (QString warning : loaded.Warnings) {
         // A model from standard input is named as the user named it, not by its temporary copy.
-        if (IsStdStream(fileName))
-            warning.replace(input.Path(), fileName);
+        if (IsStdStream(AFileName))
+            warning.replace(input.Path(), AFileName);
         PrintError(warning);
     }
     return loaded;
 }
 
-void WriteModel(TLumoModel& model, const QString& fileName, TModelFormat format) {
-    if (!IsStdStream(fileName)) {
-        SaveModel(model, fileName, format);
+namespace {
+
+// The texts that a format writes in the 8-bit code page; none for the UTF-8 native form and the
+// script object, which escapes what is not ASCII.
+TLossyScope LossyScopeOf(TModelFormat AFormat) {
+    TLossyScope scope;
+    switch (AFormat) {
+    case mfLmo:
+    case mfJs:
+        scope.Kinds = 0;
+        break;
+    case mfGml:
+        scope.Kinds = tkAttNames;
+        break;
+    case mfTab:
+        scope.Kinds = tkAttNames | tkAttDescriptions | tkValueNames;
+        break;
+    case mfLmo1:
+    case mfXml:
+    case mfLif:
+        scope.Kinds = tkAll;
+        break;
+    }
+    return scope;
+}
+
+} // namespace
+
+TModelFormat OutputModelFormat(const QString& AFileName) {
+    TModelFormat format = mfLmo;
+    if (IsStdStream(AFileName) || IsSpecialFile(AFileName))
+        return format;
+    if (!ModelFormatFromFileName(AFileName, format))
+        throw EUsageError(UnknownExtensionMessage(AFileName));
+    return format;
+}
+
+QString UnknownExtensionMessage(const QString& AFileName) {
+    return QStringLiteral("cannot tell the format of \"%1\" from its extension (.lmo, .xml, "
+                          ".lif, .js, .gml, .tab)")
+        .arg(AFileName);
+}
+
+void WriteModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
+    WarnLossyTexts(AModel, LossyScopeOf(AFormat), AFileName);
+    TProgressBar progress(QStringLiteral("Writing %1").arg(AFileName));
+    if (!IsStdStream(AFileName)) {
+        SaveModel(AModel, AFileName, AFormat);
         return;
     }
     // The writers write files: standard output gets the finished file's bytes.
     QTemporaryDir dir;
     if (!dir.isValid())
         throw EFileError(QStringLiteral("Cannot make a temporary folder for standard output"));
-    const QString path = dir.filePath(QStringLiteral("model.") + ModelFormatName(format));
-    SaveModel(model, path, format);
-    WriteOutput(fileName, ReadFileBytes(path));
+    const QString path = dir.filePath(QStringLiteral("model.") + ModelFormatName(AFormat));
+    SaveModel(AModel, path, AFormat);
+    WriteOutput(AFileName, ReadFileBytes(path));
 }
 
 } // namespace lumo::cli

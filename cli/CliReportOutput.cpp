@@ -1,6 +1,9 @@
 #include "cli/CliReportOutput.h"
 
 #include "cli/CliSupport.h"
+#include "cli/LossyTexts.h"
+#include "cli/UsageError.h"
+#include "cli/PdfReportOutput.h"
 
 #include "base/Encoding.h"
 #include "model/LumoModel.h"
@@ -12,45 +15,49 @@
 
 namespace lumo::cli {
 
-void AddReportOutputOptions(CLI::App* sub, ReportOutputArgs& args) {
-    sub->add_option("--format", args.format,
-                    "text (paginated text), data (tab-separated data) or html")
-        ->check(CLI::IsMember({"text", "data", "html"}))
+void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs) {
+    ASub->add_option("--format", AArgs.Format,
+                     "text (paginated text), data (tab-separated data), html or pdf (A4 pages)")
+        ->check(CLI::IsMember({"text", "data", "html", "pdf"}))
         ->capture_default_str();
-    sub->add_option("--width", args.width, "Text page width in characters")
+    ASub->add_option("--width", AArgs.Width, "Text page width in characters")
         ->check(CLI::Range(1, 100000))
         ->capture_default_str();
-    sub->add_option("--height", args.height, "Text page height in lines (0: one page)")
+    ASub->add_option("--height", AArgs.Height, "Text page height in lines (0: one page)")
         ->check(CLI::Range(0, 1000000))
         ->capture_default_str();
-    sub->add_option("-o,--output", args.out, "File to write (- for standard output)")
+    ASub->add_option("-o,--output", AArgs.Out, "File to write (- for standard output)")
         ->capture_default_str();
 }
 
-TFont ReportFont(const TLumoModel& model) {
+TFont ReportFont(const TLumoModel& AModel) {
     TFont font;
-    if (!model.Settings().FontName().isEmpty())
-        font.Name = model.Settings().FontName();
-    if (model.Settings().FontSize() > 0)
-        font.Size = model.Settings().FontSize();
+    if (!AModel.Settings().FontName().isEmpty())
+        font.Name = AModel.Settings().FontName();
+    if (AModel.Settings().FontSize() > 0)
+        font.Size = AModel.Settings().FontSize();
     return font;
 }
 
-TReportContext ReportContextFor(const QString& modelFile) {
+TReportContext ReportContextFor(const QString& AModelFile) {
     TReportContext context;
-    context.Title = IsStdStream(modelFile) ? QString() : QFileInfo(modelFile).fileName();
+    context.Title = IsStdStream(AModelFile) ? QString() : QFileInfo(AModelFile).fileName();
     return context;
 }
 
-void WriteReportOutput(TReport* report, const ReportOutputArgs& args) {
-    if (report == nullptr)
-        throw UsageError(QStringLiteral("there is nothing to report"));
-    const QString out = QString::fromStdString(args.out);
+void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReportOutputArgs& AArgs) {
+    if (AReport == nullptr)
+        throw EUsageError(QStringLiteral("there is nothing to report"));
+    const QString out = QString::fromStdString(AArgs.Out);
     const bool toStdout = out.isEmpty() || IsStdStream(out);
+    if (AArgs.Format == "pdf") {
+        WritePdfReport(AReport, out);
+        return;
+    }
     QString text;
-    if (args.format == "html") {
+    if (AArgs.Format == "html") {
         THtmlWriter writer(QStringLiteral("Poročilo LUMO"));
-        writer.WriteReport(report);
+        writer.WriteReport(AReport);
         if (!toStdout) {
             writer.WriteToFile(out);
             return;
@@ -58,11 +65,11 @@ void WriteReportOutput(TReport* report, const ReportOutputArgs& args) {
         text = writer.AsString();
     } else {
         std::unique_ptr<TTextFormatter> formatter;
-        if (args.format == "data")
-            formatter = std::make_unique<TDataFormatter>(report, TLengths{0, 0}, TLengths{0, 0});
+        if (AArgs.Format == "data")
+            formatter = std::make_unique<TDataFormatter>(AReport, TLengths{0, 0}, TLengths{0, 0});
         else
-            formatter = std::make_unique<TTextFormatter>(report, TLengths{0, 0},
-                                                         TLengths{args.width, args.height});
+            formatter = std::make_unique<TTextFormatter>(AReport, TLengths{0, 0},
+                                                         TLengths{AArgs.Width, AArgs.Height});
         // A file keeps the rule characters' bytes 196 and 205 of the code page; UTF-8 on
         // standard output gets the lines those bytes draw in a console.
         if (toStdout)
@@ -70,6 +77,9 @@ void WriteReportOutput(TReport* report, const ReportOutputArgs& args) {
         formatter->PrintReport();
         formatter->WriteToFile(text);
         if (!toStdout) {
+            TLossyScope scope;
+            scope.Output = text;
+            WarnLossyTexts(AModel, scope, out);
             WriteOutput(out, Encode8Bit(text));
             return;
         }

@@ -16,25 +16,27 @@ struct TReportContext;
 namespace lumo::cli {
 
 /// --format, --width, --height and -o of a report command.
-struct ReportOutputArgs {
-    std::string format = "text";
-    int width = 80;
-    int height = 0;
-    std::string out = "-";
+struct TReportOutputArgs {
+    std::string Format = "text";
+    int Width = 80;
+    int Height = 0;
+    std::string Out = "-";
 };
 
 /// Adds the output options to a report command.
-void AddReportOutputOptions(CLI::App* sub, ReportOutputArgs& args);
+void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs);
 
 /// The report font of a model: its settings' font name and size.
-TFont ReportFont(const TLumoModel& model);
+TFont ReportFont(const TLumoModel& AModel);
 
 /// The report's context for a model file: the title is the file name without folders.
-TReportContext ReportContextFor(const QString& modelFile);
+TReportContext ReportContextFor(const QString& AModelFile);
 
 /// Writes the report as paginated text (8-bit with CR LF and form feeds in a file, UTF-8 with LF
 /// on standard output), tab-separated data (the same encodings) or HTML (UTF-8; with a
-/// byte-order mark and CR LF in a file). A report that could not be built (none) is an error.
-void WriteReportOutput(TReport* report, const ReportOutputArgs& args);
+/// byte-order mark and CR LF in a file) or PDF (A4 pages, as the desktop program prints them).
+/// A report that could not be built (none) is an error. Texts of the model that an 8-bit file
+/// cannot hold are named in a warning.
+void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReportOutputArgs& AArgs);
 
 } // namespace lumo::cli

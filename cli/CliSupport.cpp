@@ -4,87 +4,81 @@
 #include "base/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
-#include <unistd.h>
+#include <cstring>
 
 namespace lumo::cli {
 
-void PrintError(const QString& message) {
-    std::fprintf(stderr, "lumo-cli: %s\n", message.toUtf8().constData());
+CLI::Validator WholeNumber(std::int64_t AMin, std::int64_t AMax) {
+    const std::string range = std::to_string(AMin) + " to " + std::to_string(AMax);
+    return CLI::Validator(
+        [AMin, AMax, range](std::string& AText) -> std::string {
+            bool ok = false;
+            const qlonglong value = QString::fromStdString(AText).trimmed().toLongLong(&ok);
+            if (ok && value >= AMin && value <= AMax)
+                return std::string();
+            return "expects a whole number from " + range + ", not \"" + AText + "\"";
+        },
+        "");
 }
 
-void PrintOut(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+void PrintError(const QString& AMessage) {
+    std::fprintf(stderr, "lumo-cli: %s\n", AMessage.toUtf8().constData());
 }
 
-bool IsStdStream(const QString& fileName) {
-    return fileName == QLatin1String("-");
+void PrintOut(const QString& AText) {
+    const QByteArray bytes = AText.toUtf8();
+    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
+        static_cast<size_t>(bytes.size()))
+        StdOutFailed();
 }
 
-QByteArray ReadInput(const QString& fileName) {
-    if (!IsStdStream(fileName))
-        return ReadFileBytes(fileName);
+void FlushStdOut() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        StdOutFailed();
+}
+
+void StdOutFailed() {
+    const int error = errno;
+    throw EFileError(QStringLiteral("Cannot write to standard output. %1")
+                         .arg(QString::fromLocal8Bit(std::strerror(error))));
+}
+
+bool IsStdStream(const QString& AFileName) {
+    return AFileName == QLatin1String("-");
+}
+
+bool SameFile(const QString& AFirst, const QString& ASecond) {
+    if (IsStdStream(AFirst) || IsStdStream(ASecond))
+        return IsStdStream(AFirst) && IsStdStream(ASecond);
+    const QFileInfo first(AFirst);
+    const QFileInfo second(ASecond);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+QByteArray ReadInput(const QString& AFileName) {
+    if (!IsStdStream(AFileName))
+        return ReadFileBytes(AFileName);
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Cannot read standard input"));
     return in.readAll();
 }
 
-void WriteOutput(const QString& fileName, const QByteArray& bytes) {
-    if (!fileName.isEmpty() && !IsStdStream(fileName)) {
-        WriteFileAtomic(fileName, bytes);
+void WriteOutput(const QString& AFileName, const QByteArray& ABytes) {
+    if (!AFileName.isEmpty() && !IsStdStream(AFileName)) {
+        WriteFileAtomic(AFileName, ABytes);
         return;
     }
-    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
-            static_cast<size_t>(bytes.size()) ||
-        std::fflush(stdout) != 0)
-        throw EFileError(QStringLiteral("Cannot write to standard output"));
-}
-
-InputFile::InputFile(const QString& fileName, const QString& suffix) : FPath(fileName) {
-    if (!IsStdStream(fileName))
-        return;
-    const QByteArray bytes = ReadInput(fileName);
-    FTemp = std::make_unique<QTemporaryFile>(QStringLiteral("lumo-stdin-XXXXXX") + suffix);
-    if (!FTemp->open() || FTemp->write(bytes) != bytes.size() || !FTemp->flush())
-        throw EFileError(QStringLiteral("Cannot keep standard input in a temporary file"));
-    FPath = FTemp->fileName();
-}
-
-ProgressBar::ProgressBar(QString label, qint64 total)
-    : FLabel(std::move(label)), FTotal(total), FEnabled(isatty(STDERR_FILENO) != 0) {
-    FClock.start();
-}
-
-ProgressBar::~ProgressBar() {
-    if (FShown)
-        std::fputs("\n", stderr);
-}
-
-void ProgressBar::Step(qint64 done) {
-    if (!FEnabled)
-        return;
-    const qint64 now = FClock.elapsed();
-    // Short work stays quiet; longer work redraws about five times a second.
-    if (now < 1000 || now - FLastDraw < 200)
-        return;
-    FLastDraw = now;
-    FShown = true;
-    QString line;
-    if (FTotal > 0) {
-        const qint64 width = 30;
-        const qint64 filled = qBound<qint64>(0, done * width / FTotal, width);
-        line = QStringLiteral("\r%1 [%2%3] %4%")
-                   .arg(FLabel, QString(int(filled), QLatin1Char('#')),
-                        QString(int(width - filled), QLatin1Char(' ')))
-                   .arg(done * 100 / FTotal);
-    } else {
-        line = QStringLiteral("\r%1 %2").arg(FLabel).arg(done);
-    }
-    std::fputs(line.toUtf8().constData(), stderr);
-    std::fflush(stderr);
+    if (std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout) !=
+        static_cast<size_t>(ABytes.size()))
+        StdOutFailed();
+    FlushStdOut();
 }
 
 } // namespace lumo::cli

@@ -12,32 +12,32 @@
 
 namespace lumo::cli {
 
-void RegisterCompare(CLI::App& app, int& status) {
-    CLI::App* sub = app.add_subcommand("compare", "Comparison of options");
-    struct Args {
-        std::string model;
-        std::string options;
-        ReportOutputArgs output;
+void RegisterCompare(CLI::App& AApp, int& AStatus) {
+    CLI::App* sub = AApp.add_subcommand("compare", "Comparison of options");
+    struct TCompareArgs {
+        std::string Model;
+        std::string Options;
+        TReportOutputArgs Output;
     };
-    auto args = std::make_shared<Args>();
-    sub->add_option("MODEL", args->model, "Model file (- for standard input)")->required();
-    sub->add_option("--options", args->options,
+    auto args = std::make_shared<TCompareArgs>();
+    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    sub->add_option("--options", args->Options,
                     "Comma-separated options, the reference option first: names or @N")
         ->required();
-    AddReportOutputOptions(sub, args->output);
-    sub->callback([args, &status] {
-        const QString file = QString::fromStdString(args->model);
+    AddReportOutputOptions(sub, args->Output);
+    sub->callback([args, &AStatus] {
+        const QString file = QString::fromStdString(args->Model);
         TLoadedModel loaded = ReadModel(file);
         TLumoModel& model = *loaded.Model;
         intarray options;
-        for (const QString& name : QString::fromStdString(args->options).split(QChar(',')))
+        for (const QString& name : QString::fromStdString(args->Options).split(QChar(',')))
             options.push_back(FindOption(model, name));
         const TFont font = ReportFont(model);
         const TPen pen;
         const auto report =
             CreateCompareReport(&model, options, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(report.get(), args->output);
-        status = ExitOk;
+        WriteReportOutput(model, report.get(), args->Output);
+        AStatus = exitOk;
     });
 }
 

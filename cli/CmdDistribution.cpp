@@ -4,38 +4,38 @@
 #include "cli/CliModelFiles.h"
 #include "cli/CliSupport.h"
 
-#include "engines/EngineRuns.h"
+#include "engines/DistributionRun.h"
 #include "model/LumoModel.h"
 
 namespace lumo::cli {
 
-void RegisterDistribution(CLI::App& app, int& status) {
-    CLI::App* sub = app.add_subcommand("distribution",
-                                       "Evaluate an option with the set and distribution engine");
-    struct Args {
-        std::string model;
-        std::string option;
-        std::string method = "set";
-        bool json = false;
-        std::string out;
+void RegisterDistribution(CLI::App& AApp, int& AStatus) {
+    CLI::App* sub = AApp.add_subcommand("distribution",
+                                        "Evaluate an option with the set and distribution engine");
+    struct TDistributionArgs {
+        std::string Model;
+        std::string Option;
+        std::string Method = "set";
+        bool Json = false;
+        std::string Out;
     };
-    auto args = std::make_shared<Args>();
-    sub->add_option("MODEL", args->model, "Model file (- for standard input)")->required();
-    sub->add_option("--option", args->option, "Option: its name or @N, its 1-based position")
+    auto args = std::make_shared<TDistributionArgs>();
+    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    sub->add_option("--option", args->Option, "Option: its name or @N, its 1-based position")
         ->required();
-    sub->add_option("--method", args->method, "Evaluation method")
+    sub->add_option("--method", args->Method, "Evaluation method")
         ->check(CLI::IsMember({"set", "prob", "fuzzy", "fuzzynorm"}));
-    sub->add_flag("--json", args->json, "Write JSON instead of one line per attribute");
-    sub->add_option("-o,--output", args->out, "File to write (standard output by default)");
-    sub->callback([args, &status] {
-        TLoadedModel loaded = ReadModel(QString::fromStdString(args->model));
+    sub->add_flag("--json", args->Json, "Write JSON instead of one line per attribute");
+    sub->add_option("-o,--output", args->Out, "File to write (standard output by default)");
+    sub->callback([args, &AStatus] {
+        TLoadedModel loaded = ReadModel(QString::fromStdString(args->Model));
         TLumoModel& model = *loaded.Model;
-        const int option = FindOption(model, QString::fromStdString(args->option));
+        const int option = FindOption(model, QString::fromStdString(args->Option));
         const TDistributionResult result = EvaluateOptionDistribution(
-            model, option, EvaluationMethodOf(QString::fromStdString(args->method)));
-        WriteOutput(QString::fromStdString(args->out),
-                    args->json ? DistributionToJson(result) : DistributionToText(result).toUtf8());
-        status = ExitOk;
+            model, option, EvaluationMethodOf(QString::fromStdString(args->Method)));
+        WriteOutput(QString::fromStdString(args->Out),
+                    args->Json ? DistributionToJson(result) : DistributionToText(result).toUtf8());
+        AStatus = exitOk;
     });
 }
 

@@ -5,6 +5,11 @@
 #include "cli/CliModel.h"
 #include "cli/CliModelFiles.h"
 #include "cli/CliSupport.h"
+#include "cli/LossyTexts.h"
+#include "cli/OptionTap.h"
+#include "cli/ProgressBar.h"
+#include "cli/StreamOutput.h"
+#include "cli/UsageError.h"
 
 #include "base/Encoding.h"
 #include "base/Errors.h"
@@ -17,122 +22,109 @@
 #include "model/OptionStream.h"
 #include "model/OptionTable.h"
 
-#include <QSaveFile>
-
-#include <cstdio>
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#endif
-
 namespace lumo::cli {
 
 namespace {
 
-/// Output written as it comes: to standard output, or to a file that replaces the old one only
-/// when Commit is called.
-class StreamOutput {
-public:
-    explicit StreamOutput(const QString& fileName) {
-        if (fileName.isEmpty() || IsStdStream(fileName))
-            return;
-        FFile = std::make_unique<QSaveFile>(fileName);
-        if (!FFile->open(QIODevice::WriteOnly))
-            throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                                 .arg(fileName, FFile->errorString()));
-    }
-    bool ToFile() const { return FFile != nullptr; }
-    /// Drops what was written to the file and starts it again.
-    void Restart() {
-        if (!FFile)
-            return;
-        const QString fileName = FFile->fileName();
-        FFile = std::make_unique<QSaveFile>(fileName); // the old one is discarded
-        FSent = 0;
-        if (!FFile->open(QIODevice::WriteOnly))
-            throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                                 .arg(fileName, FFile->errorString()));
-    }
-    void Write(const QByteArray& bytes) {
-        if (bytes.isEmpty())
-            return;
-        if (FFile) {
-            if (FFile->write(bytes) != bytes.size())
-                Fail();
-            StartWriteback();
-        } else if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
-                   static_cast<size_t>(bytes.size())) {
-            throw EFileError(QStringLiteral("Cannot write to standard output"));
-        }
-    }
-    void Commit() {
-        if (FFile) {
-            if (!FFile->commit())
-                Fail();
-        } else if (std::fflush(stdout) != 0) {
-            throw EFileError(QStringLiteral("Cannot write to standard output"));
-        }
-    }
-
-private:
-    // Sends what was written to the disk in the background, so that the commit's wait for the
-    // disk finds little left to do.
-    void StartWriteback() {
-#ifdef Q_OS_LINUX
-        const qint64 written = FFile->pos();
-        if (written - FSent < (qint64(8) << 20) || !FFile->flush())
-            return;
-        sync_file_range(FFile->handle(), FSent, written - FSent, SYNC_FILE_RANGE_WRITE);
-        FSent = written;
-#endif
-    }
-
-    [[noreturn]] void Fail() {
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
-                             .arg(FFile->fileName(), FFile->errorString()));
-    }
-    std::unique_ptr<QSaveFile> FFile;
-    qint64 FSent = 0; // bytes sent to the disk
+struct TEvaluateArgs {
+    std::string Model;
+    std::string Options;
+    bool Csv = false;
+    bool Replace = false;
+    std::string Values;
+    bool All = false;
+    bool Basic = false;
+    bool Transpose = false;
+    bool NoTranspose = false;
+    bool Levels = false;
+    bool NoLevels = false;
+    bool Json = false;
+    std::string Out;
+    std::string Save;
 };
 
-struct EvaluateArgs {
-    std::string model;
-    std::string options;
-    bool csv = false;
-    bool replace = false;
-    std::string values;
-    bool all = false;
-    bool basic = false;
-    bool transpose = false;
-    bool noTranspose = false;
-    bool levels = false;
-    bool noLevels = false;
-    bool json = false;
-    std::string out;
-    std::string save;
-};
-
-void ApplySettings(const EvaluateArgs& a, TLumoSettings& s) {
-    if (a.values == "zero")
-        s.SetOptDataType(odtZero);
-    else if (a.values == "one")
-        s.SetOptDataType(odtOne);
-    else if (a.values == "text")
-        s.SetOptDataType(odtText);
-    if (a.all || a.basic)
-        s.SetOptDataAll(a.all);
-    if (a.transpose || a.noTranspose)
-        s.SetOptTranspose(a.transpose);
-    if (a.levels || a.noLevels)
-        s.SetOptLevels(a.levels);
+void ApplySettings(const TEvaluateArgs& AArgs, TLumoSettings& ASettings) {
+    if (AArgs.Values == "zero")
+        ASettings.SetOptDataType(odtZero);
+    else if (AArgs.Values == "one")
+        ASettings.SetOptDataType(odtOne);
+    else if (AArgs.Values == "text")
+        ASettings.SetOptDataType(odtText);
+    if (AArgs.All || AArgs.Basic)
+        ASettings.SetOptDataAll(AArgs.All);
+    if (AArgs.Transpose || AArgs.NoTranspose)
+        ASettings.SetOptTranspose(AArgs.Transpose);
+    if (AArgs.Levels || AArgs.NoLevels)
+        ASettings.SetOptLevels(AArgs.Levels);
 }
 
-void RunEvaluate(const EvaluateArgs& a) {
-    TLoadedModel loaded = ReadModel(QString::fromStdString(a.model));
-    TLumoModel& model = *loaded.Model;
-    ApplySettings(a, model.Settings());
+// Refuses a command line whose streams or files collide: two readers of standard input, two
+// writers of standard output, or the table and the model written to one file.
+void CheckStreams(const TEvaluateArgs& AArgs) {
+    const QString model = QString::fromStdString(AArgs.Model);
+    const QString options = QString::fromStdString(AArgs.Options);
+    const QString out = AArgs.Out.empty() ? QStringLiteral("-") : QString::fromStdString(AArgs.Out);
+    const QString save = QString::fromStdString(AArgs.Save);
+    if (IsStdStream(model) && IsStdStream(options))
+        throw EUsageError(QStringLiteral(
+            "the model and the option table cannot both come from standard input (-)"));
+    if (!save.isEmpty() && SameFile(save, out))
+        throw EUsageError(
+            IsStdStream(save)
+                ? QStringLiteral("--save - and the option table would both go to standard output: "
+                                 "give -o FILE or --save FILE")
+                : QStringLiteral("--save and -o name the same file \"%1\"").arg(save));
+}
 
-    const bool haveTable = !a.options.empty();
-    const QString tableName = QString::fromStdString(a.options);
+// The batch evaluation of a table, when the table suits it: true when the output is written
+// (not yet committed). False leaves the output empty for the general reader.
+bool EvaluateBatch(const TEvaluateArgs& AArgs, TLumoModel& AModel, const QByteArray& ATable,
+                   TStreamOutput& AOutput, TProgressBar& AProgress, TLossyTexts* ALossy) {
+    TOptionBatchSettings batch;
+    batch.Csv = AArgs.Csv;
+    batch.SaveAll = AArgs.Replace;
+    batch.Json = AArgs.Json;
+    batch.Encoding = AOutput.ToFile() ? TTextEncoding::EightBit : TTextEncoding::Utf8;
+    batch.LineEnd = AOutput.ToFile() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    batch.Progress = [&AProgress](qint64 ADone, qint64 ATotal) {
+        AProgress.SetTotal(ATotal);
+        AProgress.Step(ADone);
+    };
+    // A new file takes the output as it comes (it replaces the old one only when complete);
+    // standard output gets it whole at the end. Either can drop what it got when the table
+    // turns out to be one for the general reader; a device or FIFO cannot.
+    batch.Rewindable = !AOutput.ToFile() || AOutput.CanRestart();
+    TLossyNames lossyNames;
+    QByteArray whole;
+    const bool done = EvaluateOptionBatch(
+        AModel, ATable, batch,
+        [&AOutput, &whole](const QByteArray& ABytes) {
+            if (AOutput.ToFile())
+                AOutput.Write(ABytes);
+            else
+                whole += ABytes;
+        },
+        ALossy != nullptr ? &lossyNames : nullptr);
+    if (!done) {
+        AOutput.Restart();
+        return false;
+    }
+    AOutput.Write(whole);
+    if (ALossy != nullptr)
+        ALossy->AddOptionNames(lossyNames.Count, lossyNames.First);
+    return true;
+}
+
+void RunEvaluate(const TEvaluateArgs& AArgs) {
+    CheckStreams(AArgs);
+    const QString saveName = QString::fromStdString(AArgs.Save);
+    const TModelFormat saveFormat = AArgs.Save.empty() ? mfLmo : OutputModelFormat(saveName);
+    TLoadedModel loaded = ReadModel(QString::fromStdString(AArgs.Model));
+    TLumoModel& model = *loaded.Model;
+    ApplySettings(AArgs, model.Settings());
+
+    const bool haveTable = !AArgs.Options.empty();
+    const QString tableName = QString::fromStdString(AArgs.Options);
     // The table is held once, as the bytes of its file (mapped into memory, not copied); parts
     // of it are decoded as they are read.
     QByteArray table;
@@ -146,111 +138,122 @@ void RunEvaluate(const EvaluateArgs& a) {
         }
         if (IsBlankText(table))
             throw ELumoError(QStringLiteral("The option table \"%1\" is empty").arg(tableName));
-        const QStringList unmatched = UnmatchedTableAttributes(model, table, a.csv);
+        const QStringList unmatched = UnmatchedTableAttributes(model, table, AArgs.Csv);
         for (const QString& name : unmatched)
             PrintError(QStringLiteral("warning: %1: no attribute \"%2\" in the model; its "
                                       "values are not imported")
                            .arg(tableName, name));
+        for (const QString& name : RepeatedTableAttributes(model, table, AArgs.Csv))
+            PrintError(QStringLiteral("warning: %1: the row \"%2\" names the same attribute as an "
+                                      "earlier row, whose values it replaces (name rows by their "
+                                      "/-paths)")
+                           .arg(tableName, name));
     }
 
-    const QString outName = QString::fromStdString(a.out);
-    StreamOutput output(outName);
+    const QString outName = QString::fromStdString(AArgs.Out);
+    TStreamOutput output(outName);
     std::unique_ptr<TOptionOutput> writer;
-    if (a.json)
+    if (AArgs.Json)
         writer = std::make_unique<TOptionJsonWriter>();
     else if (output.ToFile())
-        writer = std::make_unique<TOptionTableWriter>(a.csv, TTextEncoding::EightBit,
+        writer = std::make_unique<TOptionTableWriter>(AArgs.Csv, TTextEncoding::EightBit,
                                                       QStringLiteral("\r\n"));
     else
-        writer =
-            std::make_unique<TOptionTableWriter>(a.csv, TTextEncoding::Utf8, QStringLiteral("\n"));
+        writer = std::make_unique<TOptionTableWriter>(AArgs.Csv, TTextEncoding::Utf8,
+                                                      QStringLiteral("\n"));
+
+    // Names that the code page of a table file cannot hold are counted on the way out.
+    TLossyScope lossyScope;
+    lossyScope.Kinds =
+        tkAttNames | tkOptionNames | (model.Settings().OptDataType() == odtText ? tkValueNames : 0);
+    lossyScope.BasicOnly = !model.Settings().OptDataAll();
+    TLossyTexts lossy(lossyScope);
+    lossy.AddModel(model);
+    const bool checkLossy = output.ToFile() && !AArgs.Json;
+    // The model's options (all of them without a table) count for the progress as they go out.
+    TProgressBar progress(QStringLiteral("Evaluating"), haveTable ? 0 : model.OptCount());
+    qint64 done = 0;
+    TOptionTap sink(*writer, [&](const TLumoModel& AModel, int AFrom, int ATo) {
+        if (checkLossy)
+            lossy.AddOptions(AModel, AFrom, ATo);
+        if (!haveTable) {
+            done += std::max(ATo - AFrom, 0);
+            progress.Step(done);
+        }
+    });
 
     // A file is written as the parts come (it replaces the old one only when complete);
     // standard output gets the whole output at the end, so that a failure writes nothing.
     if (output.ToFile())
         writer->StreamTo([&output](const QByteArray& bytes) { output.Write(bytes); });
-    ProgressBar progress(QStringLiteral("Evaluating"));
-    if (!a.save.empty()) {
+    if (!AArgs.Save.empty()) {
         // The model keeps every option: the table is imported whole.
         if (haveTable) {
             TLumoOptData whole;
-            whole.LoadFromLines(DecodeTableLines(table), &model, a.csv);
-            whole.SaveToModel(a.replace, false);
+            whole.LoadFromLines(DecodeTableLines(table), &model, AArgs.Csv);
+            whole.SaveToModel(AArgs.Replace, false);
         }
-        EvaluateModelOptions(model, *writer);
-        WriteModel(model, QString::fromStdString(a.save), mfLmo);
-    } else if (haveTable && [&] {
-                   // The fast path, when the table allows it; it writes nothing otherwise.
-                   TOptionBatchSettings batch;
-                   batch.Csv = a.csv;
-                   batch.SaveAll = a.replace;
-                   batch.Json = a.json;
-                   batch.Encoding = output.ToFile() ? TTextEncoding::EightBit : TTextEncoding::Utf8;
-                   batch.LineEnd = output.ToFile() ? QStringLiteral("\r\n") : QStringLiteral("\n");
-                   batch.Progress = [&progress](qint64 done, qint64) { progress.Step(done); };
-                   // A file takes the output as it comes (it replaces the old one only when
-                   // complete); standard output gets it whole at the end. Either can drop what
-                   // it got when the table turns out to be one for the general reader.
-                   batch.Rewindable = true;
-                   QByteArray whole;
-                   const bool done = EvaluateOptionBatch(
-                       model, table, batch, [&output, &whole](const QByteArray& bytes) {
-                           if (output.ToFile())
-                               output.Write(bytes);
-                           else
-                               whole += bytes;
-                       });
-                   if (done)
-                       output.Write(whole);
-                   else
-                       output.Restart();
-                   return done;
-               }()) {
+        EvaluateModelOptions(model, sink);
+        WriteModel(model, saveName, saveFormat);
+    } else if (haveTable && EvaluateBatch(AArgs, model, table, output, progress,
+                                          checkLossy ? &lossy : nullptr)) {
         output.Commit();
+        progress.Finish();
+        if (checkLossy)
+            lossy.Warn(outName);
         return;
     } else if (haveTable) {
         TOptionStreamSettings settings;
-        settings.Csv = a.csv;
-        settings.SaveAll = a.replace;
-        settings.Progress = [&progress](qint64 done, qint64) { progress.Step(done); };
-        EvaluateOptionStream(model, table, settings, *writer);
+        settings.Csv = AArgs.Csv;
+        settings.SaveAll = AArgs.Replace;
+        settings.Progress = [&progress](qint64 ADone, qint64 ATotal) {
+            progress.SetTotal(ATotal);
+            progress.Step(ADone);
+        };
+        EvaluateOptionStream(model, table, settings, sink);
     } else {
-        EvaluateModelOptions(model, *writer);
+        EvaluateModelOptions(model, sink);
     }
     writer->Finish([&output](const QByteArray& bytes) { output.Write(bytes); });
     output.Commit();
+    progress.Finish();
+    if (checkLossy)
+        lossy.Warn(outName);
 }
 
 } // namespace
 
-void RegisterEvaluate(CLI::App& app, int& status) {
-    CLI::App* sub = app.add_subcommand(
+void RegisterEvaluate(CLI::App& AApp, int& AStatus) {
+    CLI::App* sub = AApp.add_subcommand(
         "evaluate", "Evaluate the options of a model (optionally imported from a table)");
-    auto args = std::make_shared<EvaluateArgs>();
-    sub->add_option("MODEL", args->model, "Model file (- for standard input)")->required();
-    sub->add_option("--options", args->options,
+    auto args = std::make_shared<TEvaluateArgs>();
+    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    sub->add_option("--options", args->Options,
                     "Option table to import (tab-separated, or comma-separated with --csv; - for "
                     "standard input)");
-    sub->add_flag("--csv", args->csv, "Comma-separated tables instead of tab-separated");
-    sub->add_flag("--replace", args->replace,
+    sub->add_flag("--csv", args->Csv, "Comma-separated tables instead of tab-separated");
+    sub->add_flag("--replace", args->Replace,
                   "Append every column as a new option, even when an option of that name exists");
-    sub->add_option("--values", args->values, "How values are written: zero, one or text")
+    sub->add_option("--values", args->Values, "How values are written: zero, one or text")
         ->check(CLI::IsMember({"zero", "one", "text"}));
-    auto* all = sub->add_flag("--all", args->all, "List every attribute (default)");
-    auto* basic = sub->add_flag("--basic", args->basic, "List only the basic attributes");
+    auto* all = sub->add_flag("--all", args->All, "List every attribute (default)");
+    auto* basic = sub->add_flag("--basic", args->Basic, "List only the basic attributes");
     all->excludes(basic);
-    auto* tr = sub->add_flag("--transpose", args->transpose, "Options in rows");
-    auto* notr = sub->add_flag("--no-transpose", args->noTranspose, "Options in columns");
+    auto* tr = sub->add_flag("--transpose", args->Transpose, "Options in rows");
+    auto* notr = sub->add_flag("--no-transpose", args->NoTranspose, "Options in columns");
     tr->excludes(notr);
-    auto* lv = sub->add_flag("--levels", args->levels, "Indent attribute names by level");
-    auto* nolv = sub->add_flag("--no-levels", args->noLevels, "Do not indent attribute names");
+    auto* lv = sub->add_flag("--levels", args->Levels, "Indent attribute names by level");
+    auto* nolv = sub->add_flag("--no-levels", args->NoLevels, "Do not indent attribute names");
     lv->excludes(nolv);
-    sub->add_flag("--json", args->json, "Write the evaluated options as JSON");
-    sub->add_option("-o,--output", args->out, "Output file (default: standard output)");
-    sub->add_option("--save", args->save, "Also write the evaluated model as a native file");
-    sub->callback([args, &status] {
+    sub->add_flag("--json", args->Json, "Write the evaluated options as JSON");
+    sub->add_option("-o,--output", args->Out, "Output file (default: standard output)");
+    sub->add_option(
+        "--save", args->Save,
+        "Also write the evaluated model; the extension chooses the format as for convert "
+        "(.lmo, .xml, .lif, .js, .gml, .tab)");
+    sub->callback([args, &AStatus] {
         RunEvaluate(*args);
-        status = ExitOk;
+        AStatus = exitOk;
     });
 }
 

@@ -10,29 +10,29 @@
 
 namespace lumo::cli {
 
-void RegisterExplain(CLI::App& app, int& status) {
-    CLI::App* sub = app.add_subcommand("explain", "Selective explanation of an option");
-    struct Args {
-        std::string model;
-        std::string option;
-        ReportOutputArgs output;
+void RegisterExplain(CLI::App& AApp, int& AStatus) {
+    CLI::App* sub = AApp.add_subcommand("explain", "Selective explanation of an option");
+    struct TExplainArgs {
+        std::string Model;
+        std::string Option;
+        TReportOutputArgs Output;
     };
-    auto args = std::make_shared<Args>();
-    sub->add_option("MODEL", args->model, "Model file (- for standard input)")->required();
-    sub->add_option("--option", args->option, "The option: its name or @N (1-based position)")
+    auto args = std::make_shared<TExplainArgs>();
+    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    sub->add_option("--option", args->Option, "The option: its name or @N (1-based position)")
         ->required();
-    AddReportOutputOptions(sub, args->output);
-    sub->callback([args, &status] {
-        const QString file = QString::fromStdString(args->model);
+    AddReportOutputOptions(sub, args->Output);
+    sub->callback([args, &AStatus] {
+        const QString file = QString::fromStdString(args->Model);
         TLoadedModel loaded = ReadModel(file);
         TLumoModel& model = *loaded.Model;
-        const int option = FindOption(model, QString::fromStdString(args->option));
+        const int option = FindOption(model, QString::fromStdString(args->Option));
         const TFont font = ReportFont(model);
         const TPen pen;
         const auto report =
             CreateSelExplReport(&model, option, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(report.get(), args->output);
-        status = ExitOk;
+        WriteReportOutput(model, report.get(), args->Output);
+        AStatus = exitOk;
     });
 }
 

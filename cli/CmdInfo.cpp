@@ -9,19 +9,19 @@
 
 namespace lumo::cli {
 
-void RegisterInfo(CLI::App& app, int& status) {
+void RegisterInfo(CLI::App& AApp, int& AStatus) {
     CLI::App* sub =
-        app.add_subcommand("info", "Print the model's name, statistics and tree outline");
+        AApp.add_subcommand("info", "Print the model's name, statistics and tree outline");
     auto model = std::make_shared<std::string>();
     sub->add_option("MODEL", *model, "Model file (- for standard input)")->required();
-    sub->callback([model, &status] {
+    sub->callback([model, &AStatus] {
         const TLoadedModel loaded = ReadModel(QString::fromStdString(*model));
         const TLumoModel& m = *loaded.Model;
         QString text = m.Name() + u'\n' + StatisticsText(m.Statistics()) + u'\n';
         for (const QString& line : TreeTabLines(m))
             text += line + u'\n';
         PrintOut(text);
-        status = ExitOk;
+        AStatus = exitOk;
     });
 }
 

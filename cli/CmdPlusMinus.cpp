@@ -11,28 +11,28 @@
 
 namespace lumo::cli {
 
-void RegisterPlusMinus(CLI::App& app, int& status) {
-    CLI::App* sub = app.add_subcommand("plusminus", "Plus/minus-1 analysis of an option");
-    struct Args {
-        std::string model;
-        std::string option;
-        std::string attribute;
-        ReportOutputArgs output;
+void RegisterPlusMinus(CLI::App& AApp, int& AStatus) {
+    CLI::App* sub = AApp.add_subcommand("plusminus", "Plus/minus-1 analysis of an option");
+    struct TPlusMinusArgs {
+        std::string Model;
+        std::string Option;
+        std::string Attribute;
+        TReportOutputArgs Output;
     };
-    auto args = std::make_shared<Args>();
-    sub->add_option("MODEL", args->model, "Model file (- for standard input)")->required();
-    sub->add_option("--option", args->option, "The option: its name or @N (1-based position)")
+    auto args = std::make_shared<TPlusMinusArgs>();
+    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    sub->add_option("--option", args->Option, "The option: its name or @N (1-based position)")
         ->required();
-    sub->add_option("--attribute", args->attribute,
+    sub->add_option("--attribute", args->Attribute,
                     "The analysed attribute: its name or a path of names joined by /")
         ->required();
-    AddReportOutputOptions(sub, args->output);
-    sub->callback([args, &status] {
-        const QString file = QString::fromStdString(args->model);
+    AddReportOutputOptions(sub, args->Output);
+    sub->callback([args, &AStatus] {
+        const QString file = QString::fromStdString(args->Model);
         TLoadedModel loaded = ReadModel(file);
         TLumoModel& model = *loaded.Model;
-        const int option = FindOption(model, QString::fromStdString(args->option));
-        TLumoAttribute* att = FindAttribute(model, QString::fromStdString(args->attribute));
+        const int option = FindOption(model, QString::fromStdString(args->Option));
+        TLumoAttribute* att = FindAttribute(model, QString::fromStdString(args->Attribute));
         if (model.Evaluate())
             model.Evaluation();
         TStrList val;
@@ -43,8 +43,8 @@ void RegisterPlusMinus(CLI::App& app, int& status) {
         const TPen pen;
         const auto report = CreatePlusMinusReport(&model, option, val, low, high, &pen, &font,
                                                   ReportContextFor(file));
-        WriteReportOutput(report.get(), args->output);
-        status = ExitOk;
+        WriteReportOutput(model, report.get(), args->Output);
+        AStatus = exitOk;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "cli/CliModelFiles.h"
 #include "cli/CliReportOutput.h"
 #include "cli/CliSupport.h"
+#include "cli/UsageError.h"
 
 #include "model/LumoModel.h"
 #include "reports/LumoRpt.h"
@@ -14,13 +15,13 @@ namespace lumo::cli {
 namespace {
 
 // The parts named by a comma-separated list of the numbers 0 to 7.
-TByteSet ParseParts(const QString& list) {
+TByteSet ParseParts(const QString& AList) {
     TByteSet parts;
-    for (const QString& piece : list.split(QChar(','))) {
+    for (const QString& piece : AList.split(QChar(','))) {
         bool ok = false;
         const int part = piece.trimmed().toInt(&ok);
         if (!ok || part < rpDescription || part > rpEvaluation)
-            throw UsageError(
+            throw EUsageError(
                 QStringLiteral("\"%1\" is not a report part (use the numbers 0 to 7)").arg(piece));
         parts.Include(part);
     }
@@ -29,37 +30,37 @@ TByteSet ParseParts(const QString& list) {
 
 } // namespace
 
-void RegisterReport(CLI::App& app, int& status) {
+void RegisterReport(CLI::App& AApp, int& AStatus) {
     CLI::App* sub =
-        app.add_subcommand("report", "Write the model report as text, tab data or HTML");
-    struct Args {
-        std::string model;
-        std::string parts;
-        ReportOutputArgs output;
+        AApp.add_subcommand("report", "Write the model report as text, tab data or HTML");
+    struct TReportArgs {
+        std::string Model;
+        std::string Parts;
+        TReportOutputArgs Output;
     };
-    auto args = std::make_shared<Args>();
-    sub->add_option("MODEL", args->model, "Model file (- for standard input)")->required();
-    sub->add_option("--parts", args->parts,
+    auto args = std::make_shared<TReportArgs>();
+    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    sub->add_option("--parts", args->Parts,
                     "Comma-separated report parts: 0 description, 1 tree, 2 scales, 3 scale "
                     "descriptions, 4 function summary, 5 decision rules, 6 weights, 7 evaluation "
                     "results (default: the model's selected reports)");
-    AddReportOutputOptions(sub, args->output);
-    sub->callback([args, sub, &status] {
+    AddReportOutputOptions(sub, args->Output);
+    sub->callback([args, sub, &AStatus] {
         const bool partsGiven = sub->count("--parts") > 0;
         const TByteSet given =
-            partsGiven ? ParseParts(QString::fromStdString(args->parts)) : TByteSet();
-        const QString file = QString::fromStdString(args->model);
+            partsGiven ? ParseParts(QString::fromStdString(args->Parts)) : TByteSet();
+        const QString file = QString::fromStdString(args->Model);
         TLoadedModel loaded = ReadModel(file);
         TLumoModel& model = *loaded.Model;
         TByteSet parts = partsGiven ? given : model.Settings().SelectedReports();
         parts.Exclude(rpChart); // no window, no chart
         if (parts.Empty())
-            throw UsageError(QStringLiteral("no report parts are selected (use --parts)"));
+            throw EUsageError(QStringLiteral("no report parts are selected (use --parts)"));
         const TFont font = ReportFont(model);
         const TPen pen;
         const auto report = CreateModelReport(&model, parts, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(report.get(), args->output);
-        status = ExitOk;
+        WriteReportOutput(model, report.get(), args->Output);
+        AStatus = exitOk;
     });
 }
 

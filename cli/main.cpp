@@ -3,14 +3,74 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/UsageError.h"
 
 #include "base/Errors.h"
 
+#include "cli/PdfReportOutput.h"
+
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The word of AWords nearest to AText (fewest single-letter edits, letter case aside), or none
+// when even that one is far.
+QString NearestWord(const QString& AText, const QStringList& AWords) {
+    const QString text = AText.toLower();
+    QString best;
+    qsizetype bestCost = -1;
+    for (const QString& word : AWords) {
+        std::vector<qsizetype> row(static_cast<size_t>(word.size()) + 1);
+        for (size_t j = 0; j < row.size(); ++j)
+            row[j] = static_cast<qsizetype>(j);
+        for (qsizetype i = 1; i <= text.size(); ++i) {
+            qsizetype diagonal = row[0];
+            row[0] = i;
+            for (qsizetype j = 1; j <= word.size(); ++j) {
+                const qsizetype above = row[static_cast<size_t>(j)];
+                row[static_cast<size_t>(j)] =
+                    std::min({above + 1, row[static_cast<size_t>(j - 1)] + 1,
+                              diagonal + (text[i - 1] == word[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        if (bestCost < 0 || row.back() < bestCost) {
+            bestCost = row.back();
+            best = word;
+        }
+    }
+    // A word that shares too little with the text is no suggestion.
+    return bestCost <= std::max<qsizetype>(2, text.size() / 3) ? best : QString();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication qtApp(argc, argv);
+    // Painting PDF pages needs Qt's GUI layer; lumo-cli shows no window, so it needs no display
+    // either. Other commands stay on the core layer.
+    std::unique_ptr<QCoreApplication> qtApp;
+    if (lumo::cli::WantsPdf(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // lumo-cli reports its own errors; the platform's notes (a missing runtime folder and
+        // the like) would only get in the way of scripts reading standard error.
+        qInstallMessageHandler(
+            [](QtMsgType AType, const QMessageLogContext&, const QString& AText) {
+                if (AType == QtCriticalMsg || AType == QtFatalMsg)
+                    std::fprintf(stderr, "%s\n", qUtf8Printable(AText));
+            });
+        qtApp = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        qtApp = std::make_unique<QCoreApplication>(argc, argv);
+    }
     using namespace lumo::cli;
 
     CLI::App app{"LUMO command-line companion: qualitative multi-criteria decision models "
@@ -18,25 +78,51 @@ int main(int argc, char** argv) {
                  "lumo-cli"};
     app.set_version_flag("--version", "LUMO 5.05");
     app.require_subcommand(1);
-    int status = ExitOk;
+    int status = exitOk;
     RegisterCommands(app, status);
+
+    // An unknown command is named, with the nearest known one.
+    if (argc > 1 && argv[1][0] != '-') {
+        const QString given = QString::fromLocal8Bit(argv[1]);
+        QStringList commands;
+        for (const CLI::App* sub : app.get_subcommands({}))
+            commands << QString::fromStdString(sub->get_name());
+        if (!commands.contains(given)) {
+            const QString nearest = NearestWord(given, commands);
+            PrintError(QStringLiteral("unknown command \"%1\"%2 (commands: %3)")
+                           .arg(given,
+                                nearest.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("; did you mean \"%1\"?").arg(nearest),
+                                commands.join(u", ")));
+            return exitUsage;
+        }
+    }
 
     try {
         app.parse(argc, argv);
+        // Output that was buffered and is lost now fails the command, as any write does.
+        FlushStdOut();
     } catch (const CLI::Success& e) {
-        return app.exit(e);
+        // --help and --version: their text must reach standard output too.
+        app.exit(e);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            PrintError(QStringLiteral("Cannot write to standard output"));
+            return exitFailed;
+        }
+        return exitOk;
     } catch (const CLI::ParseError& e) {
         app.exit(e);
-        return ExitUsage;
-    } catch (const UsageError& e) {
+        return exitUsage;
+    } catch (const EUsageError& e) {
         PrintError(e.Message());
-        return ExitUsage;
+        return exitUsage;
     } catch (const lumo::Exception& e) {
         PrintError(e.Message());
-        return ExitFailed;
+        return exitFailed;
     } catch (const std::exception& e) {
         PrintError(QString::fromLocal8Bit(e.what()));
-        return ExitFailed;
+        return exitFailed;
     }
     return status;
 }

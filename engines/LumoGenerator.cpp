@@ -412,7 +412,7 @@ intarray TLumoGenerator::IncreasingTargets(const TLumoAttribute* aAttribute,
     const int b = IntArrayMax(aValues) + 1;
     if (b > last)
         return {};
-    return Range(b, aLevels > 0 ? std::min(b + aLevels, last) : last);
+    return Range(b, aLevels > 0 ? std::min(b + std::min(aLevels, last), last) : last);
 }
 
 intarray TLumoGenerator::DecreasingTargets(const TLumoAttribute* aAttribute,
@@ -423,7 +423,7 @@ intarray TLumoGenerator::DecreasingTargets(const TLumoAttribute* aAttribute,
     const int a = IntArrayMin(aValues) - 1;
     if (a < 0)
         return {};
-    return Range(aLevels > 0 ? std::max(a - aLevels, 0) : 0, a);
+    return Range(aLevels > 0 ? std::max(a - std::min(aLevels, last), 0) : 0, a);
 }
 
 intarray TLumoGenerator::BetterTargets(const TLumoAttribute* aAttribute, const intarray& aValues,
@@ -492,10 +492,12 @@ intarray TLumoGenerator::ExtendEval(const TLumoAttribute* aAtt, const intarray& 
         return {};
     if (aSteps <= 0)
         return aZeroStepsIsNil ? intarray() : aEval;
+    // More steps than the scale has values reach its ends: bounded, the sums cannot overflow.
+    const int steps = std::min(aSteps, scale->Count());
     const int lo = IntArrayMin(aEval);
     const int hi = IntArrayMax(aEval);
-    const int lower = std::max(lo - aSteps, 0);
-    const int upper = std::min(hi + aSteps, scale->Count() - 1);
+    const int lower = std::max(lo - steps, 0);
+    const int upper = std::min(hi + steps, scale->Count() - 1);
     if (scale->Order() == ordNone)
         return Range(lower, upper);
     return GenWantsUpwards(scale->Order(), aDirection) ? Range(lo, upper) : Range(lower, hi);
@@ -508,8 +510,9 @@ intarray TLumoGenerator::ExtendEval(const TLumoAttribute* aAtt, const intarray& 
         return {};
     if (aSteps <= 0)
         return aZeroStepsIsNil ? intarray() : aEval;
-    return Range(std::max(IntArrayMin(aEval) - aSteps, 0),
-                 std::min(IntArrayMax(aEval) + aSteps, scale->Count() - 1));
+    const int steps = std::min(aSteps, scale->Count());
+    return Range(std::max(IntArrayMin(aEval) - steps, 0),
+                 std::min(IntArrayMax(aEval) + steps, scale->Count() - 1));
 }
 
 int TLumoGenerator::SolutionDistanceAbsolute(const intarray& aOpt, const intarray& aBound) {
@@ -849,7 +852,8 @@ TLumoDataSetList TLumoGenerator::FindOne(const intarray& aTargets, TLumoGenDirec
         const int top = ScaleSize(att) - 1;
         const int lo = cur.front();
         const int hi = cur.back();
-        const int a = aSteps > 0 ? aSteps : top;
+        // Bounded by the scale, so that the sums below cannot overflow.
+        const int a = aSteps > 0 ? std::min(aSteps, top + 1) : top;
         intarray tries;
         const TLumoOrder order = OrderOf(att);
         // Only values beyond the current ones count as a change.

@@ -5,7 +5,6 @@
 #include "model/LumoModel.h"
 #include "model/LumoModelFile.h"
 #include "model/LumoStr.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlItem.h"
 
 #include <QHash>
@@ -17,22 +16,6 @@
 namespace lumo {
 
 namespace {
-
-// For the duration of a read or write: no header line and 8-bit text; afterwards, also after an
-// error, the UTF-8 header and UTF-8 text again.
-class TOrvaXmlState {
-public:
-    TOrvaXmlState() {
-        XmlHeader.clear();
-        XmlUtf8 = false;
-    }
-    ~TOrvaXmlState() {
-        XmlHeader = XmlHeaderUtf8;
-        XmlUtf8 = true;
-    }
-    TOrvaXmlState(const TOrvaXmlState&) = delete;
-    TOrvaXmlState& operator=(const TOrvaXmlState&) = delete;
-};
 
 QString UnknownValue(const TLumoAttribute* AAtt, const QString& AName) {
     return LumoStr::UnknownAttributeValue().arg(AAtt ? AAtt->Name() : QStringLiteral("NULL"),
@@ -360,9 +343,9 @@ std::unique_ptr<TXmlItem> BuildDocument(const TLumoModel& AModel) {
 } // namespace
 
 void LoadFromOrvaFile(TLumoModel& AModel, const QString& AFileName) {
-    TOrvaXmlState state;
+    // The sibling tool's files have no header line and are 8-bit text.
     TXmlItem root;
-    root.LoadFromFile(AFileName);
+    root.LoadFromFile(AFileName, xfNoHeader);
     if (root.Name() != u"MODEL")
         throw ELumoError(QStringLiteral("Nepoznan format datoteke \"%1\"").arg(AFileName));
     AModel.Clear();
@@ -371,8 +354,7 @@ void LoadFromOrvaFile(TLumoModel& AModel, const QString& AFileName) {
 }
 
 void SaveToOrvaFile(TLumoModel& AModel, const QString& AFileName) {
-    TOrvaXmlState state;
-    BuildDocument(AModel)->SaveToFile(AFileName);
+    BuildDocument(AModel)->SaveToFile(AFileName, xfNoHeader);
     AModel.SetModified(false);
 }
 

@@ -9,7 +9,6 @@
 #include "xml/XmlError.h"
 #include "xml/XmlFileSink.h"
 #include "xml/XmlFileSource.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlItem.h"
 #include "xml/XmlLineWriter.h"
 #include "xml/XmlParser.h"
@@ -128,49 +127,55 @@ QString RuleCodes(const TLumoFunction& AFunct, bool AHigh) {
 // ---------------------------------------------------------------------------------------------
 // Entry operations
 
-void SaveToFile(TLumoModel& AModel, const QString& AFileName) {
-    XmlUtf8 = XmlHeader == XmlHeaderUtf8;
+void SaveToFile(TLumoModel& AModel, const QString& AFileName, TXmlForm AForm) {
+    if (AForm == xfNoHeader)
+        throw ELumoError(QStringLiteral("A model file needs an XML header"));
     // Line by line into the file, as the elements come: neither the tree nor the text of a model
     // of millions of options is ever held.
-    TXmlFileSink sink(AFileName, XmlUtf8);
-    if (!XmlHeader.isEmpty())
-        sink.Line(XmlHeader);
+    TXmlFileSink sink(AFileName, XmlFormIsUtf8(AForm));
+    sink.Line(XmlHeaderOf(AForm));
     TXmlLineWriter writer(sink);
     TLumoModelFile(AModel).WriteModel(writer, TLumoModelFile::smFile);
     sink.Commit();
     AModel.SetModified(false);
 }
 
-void LoadFromFile(TLumoModel& AModel, const QString& AFileName) {
+TXmlForm LoadFromFile(TLumoModel& AModel, const QString& AFileName) {
     // Read as the lines come from the file, a piece at a time: the tree of a file of millions
     // of options is never built.
-    TXmlFileSource source(AFileName, XmlHeader.isEmpty());
+    TXmlFileSource source(AFileName, false);
     TXmlParser parser(source);
     TLumoModelFile(AModel).ReadModel(parser, UnknownFileFormat().arg(AFileName));
+    return parser.Form();
 }
 
-void SaveAllToStringList(TLumoModel& AModel, QStringList& AList) {
+void SaveAllToStringList(TLumoModel& AModel, QStringList& AList, TXmlForm AForm) {
     AList.clear();
-    if (!XmlHeader.isEmpty())
-        AList.append(XmlHeader);
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        AList.append(header);
     TXmlStringListSink sink(AList);
     TXmlLineWriter writer(sink);
     TLumoModelFile(AModel).WriteModel(writer, TLumoModelFile::smSnapshot);
     AModel.SetModified(false);
 }
 
-void LoadAllFromStringList(TLumoModel& AModel, const QStringList& AList) {
-    TXmlParser parser(AList);
-    TLumoModelFile(AModel).ReadModel(parser, UnknownFileFormat().arg(QStringLiteral("SavedList")));
+void SaveAllToStringList(TLumoModel& AModel, QStringList& AList) {
+    SaveAllToStringList(AModel, AList, xf8Bit);
 }
 
-void SaveToStringList(const TLumoModel& AModel, const TLumoAttribute* AAtt, QStringList& AList) {
-    XmlUtf8 = XmlHeader == XmlHeaderUtf8;
+TXmlForm LoadAllFromStringList(TLumoModel& AModel, const QStringList& AList) {
+    TXmlParser parser(AList);
+    TLumoModelFile(AModel).ReadModel(parser, UnknownFileFormat().arg(QStringLiteral("SavedList")));
+    return parser.Form();
+}
+
+void SaveToStringList(const TLumoModel& AModel, const TLumoAttribute* AAtt, QStringList& AList,
+                      TXmlForm AForm) {
     // Writing does not change the model; the reader-writer only needs it for the settings.
     TLumoModelFile file(const_cast<TLumoModel&>(AModel));
     AList.clear();
-    if (!XmlHeader.isEmpty())
-        AList.append(XmlHeader);
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        AList.append(header);
     TXmlStringListSink sink(AList);
     TXmlLineWriter writer(sink);
     file.WriteSubtree(writer, AAtt);
@@ -193,14 +198,14 @@ std::unique_ptr<TLumoModel> CopyWithoutOptions(const TLumoModel& AModel) {
     // Writing does not change the model.
     TLumoModelFile(const_cast<TLumoModel&>(AModel)).WriteModel(writer, TLumoModelFile::smStructure);
     auto copy = std::make_unique<TLumoModel>();
-    TXmlHeaderScope header(XmlHeaderUtf8);
     LoadAllFromStringList(*copy, lines);
     return copy;
 }
 
 std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLumoAttribute* AAtt) {
+    // The copy never leaves memory: the header only has to be one the reader takes.
     QStringList list;
-    SaveToStringList(AModel, AAtt, list);
+    SaveToStringList(AModel, AAtt, list, xfUtf8);
     return LoadFromStringList(AModel, list);
 }
 

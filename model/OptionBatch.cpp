@@ -131,9 +131,10 @@ bool AnyRepeated(const std::vector<const TNames*>& AParts, int AThreads) {
 /// attributes its columns (or rows) name, the output's shape and the model's own options.
 class TBatch {
 public:
-    TBatch(TLumoModel& AModel, const QByteArray& ATable, const TOptionBatchSettings& ASettings)
+    TBatch(TLumoModel& AModel, const QByteArray& ATable, const TOptionBatchSettings& ASettings,
+           TLossyNames* ALossyNames)
         : FModel(AModel), FSettings(ASettings), FTable(ATable), FData(ATable.constData()),
-          FSize(ATable.size()) {
+          FSize(ATable.size()), FLossyNames(ALossyNames) {
         FBom = ATable.startsWith("\xEF\xBB\xBF");
         FStart = FBom ? 3 : 0;
         FModel.ForEachAttribute([this](TLumoAttribute* att) { FAll.push_back(att); });
@@ -217,6 +218,22 @@ public:
     std::unique_ptr<TOptionBatchRows> Rows(const std::vector<TLumoAttribute*>& AOutputs) const {
         return std::make_unique<TOptionBatchRows>(AOutputs, FSettings, FType, FCopyNames);
     }
+    /// Where the option names an 8-bit output cannot hold are counted, or none.
+    TLossyNames* LossyNames() const { return FLossyNames; }
+
+    /// The model's own selected options as rows of the output.
+    void OwnRows(TBytes& AOut, TLossyNames* ALossy) const {
+        const auto rows = Rows(FOwnOutputs);
+        rows->CountLossyNames(ALossy);
+        std::vector<std::uint32_t> cells(FOwnOutputs.size());
+        for (int k = 0; k < FOwn; ++k) {
+            if (!FModel.Selected(k))
+                continue;
+            for (size_t o = 0; o < cells.size(); ++o)
+                cells[o] = TLumoOptData::ExportedCell(FOwnOutputs[o], k);
+            rows->Row(AOut, FModel.Options().Strings(k), cells.data());
+        }
+    }
     const std::vector<TLumoAttribute*>& OwnOutputs() const { return FOwnOutputs; }
     /// The table's attribute columns (or rows, when options are in columns).
     size_t Columns() const { return FColumns.size(); }
@@ -283,6 +300,7 @@ private:
     TLumoOptData FShape;
     std::vector<int> FOutputPlaces;
     std::vector<TLumoAttribute*> FOwnOutputs;
+    TLossyNames* FLossyNames; // not owned
 };
 
 /// Gives the output to the sink: JSON options follow one another with ", ", the first one
@@ -319,6 +337,7 @@ struct TPiece {
     bool Failed = false;     // a cell gives no value: the import's error is to be told
     qsizetype FailedRow = 0; // the row of that cell within the piece
     bool Ascii = true;
+    TLossyNames Lossy; // option names the output cannot hold
     std::atomic<bool> Done{false};
 };
 
@@ -328,7 +347,8 @@ class TRowsWorker {
 public:
     TRowsWorker(std::unique_ptr<TOptionBatchEvaluator> AEvaluator, const TBatch& ABatch)
         : FEval(std::move(AEvaluator)), FRows(ABatch.Rows(FEval->Outputs())),
-          FColumns(ABatch.Columns()), FCsv(ABatch.Settings().Csv) {}
+          FColumns(ABatch.Columns()), FCsv(ABatch.Settings().Csv),
+          FCountLossy(ABatch.LossyNames() != nullptr) {}
 
     void Run(const char* AData, qsizetype ASize, TPiece& APiece, bool AHashNames) {
         const char* end = AData + ASize;
@@ -346,6 +366,7 @@ public:
         std::vector<std::string_view> rowCells(static_cast<size_t>(wanted));
         std::string scratch;
         TTableText& text = FEval->Text();
+        FRows->CountLossyNames(FCountLossy ? &APiece.Lossy : nullptr);
         TRowCursor rows(AData, APiece.From, APiece.To, FCsv);
         while (!rows.AtEnd()) {
             // A batch of rows: read, evaluated, written.
@@ -375,6 +396,10 @@ public:
                     if (FEval->Target(column) >= 0)
                         row[FEval->Target(column)] = value;
                 }
+                // Cells missing at the end of the line are empty cells: any value.
+                for (int c = std::max(count, 1); c < wanted; ++c)
+                    if (const int target = FEval->Target(static_cast<size_t>(c - 1)); target >= 0)
+                        row[target] = TOptionBatchEvaluator::AnyValue;
             }
             FEval->Evaluate(cells.data(), n, out.data(), keys.data());
             for (int k = 0; k < n; ++k) {
@@ -411,6 +436,7 @@ private:
     std::unique_ptr<TOptionBatchRows> FRows;
     size_t FColumns; // the table's attribute columns
     bool FCsv;
+    bool FCountLossy;
     std::vector<TSpan> FTexts; // per combination of basic values
     std::string FArena;
 };
@@ -508,17 +534,10 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
     // value ends the evaluation with the import's error.
     TOutput output(ASink, settings.Json);
     output.Give(ABatch.Head(true));
+    TLossyNames lossy; // the names in the order they are written
     {
         TBytes own;
-        const auto rows = ABatch.Rows(ABatch.OwnOutputs());
-        std::vector<std::uint32_t> cells(ABatch.OwnOutputs().size());
-        for (int k = 0; k < ABatch.Own(); ++k) {
-            if (!ABatch.Model().Selected(k))
-                continue;
-            for (size_t o = 0; o < cells.size(); ++o)
-                cells[o] = ABatch.OwnOutputs()[o]->Options().Cell(k);
-            rows->Row(own, ABatch.Model().Options().Strings(k), cells.data());
-        }
+        ABatch.OwnRows(own, &lossy);
         output.GiveRows(own.View());
     }
     // Copies of the model are made and freed on this thread: model objects live on one thread.
@@ -556,6 +575,7 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
                 }
                 output.GiveRows(pieces[written].Out.View());
                 buffers.Give(std::move(pieces[written].Out));
+                lossy.Append(pieces[written].Lossy);
             }
         });
     workers.clear();
@@ -602,6 +622,8 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
     }
     if (settings.Json)
         output.Give("]}\n");
+    if (ABatch.LossyNames() != nullptr)
+        ABatch.LossyNames()->Append(lossy);
     return true;
 }
 
@@ -776,7 +798,11 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             }
         }
     });
+    // The options so far after each line: a line's cells missing before that count are empty
+    // cells (any value), those of options that only later lines add stay undefined, as the
+    // import reads them.
     qsizetype options = 0;
+    std::vector<qsizetype> optionsSoFar;
     for (TColumnLine& line : lines) {
         for (TSegment& segment : line.Segments) {
             if (segment.Failed)
@@ -785,6 +811,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             line.Cells += segment.Cells;
         }
         options = std::max(options, line.Cells);
+        optionsSoFar.push_back(options);
     }
     if (hashNames) {
         // Options beyond the header's names have empty names.
@@ -845,6 +872,10 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                     if (target < 0)
                         continue;
                     const TColumnLine& line = lines[i];
+                    const qsizetype anyTo = std::min(from + n, optionsSoFar[i]);
+                    for (qsizetype j = std::max(from, line.Cells); j < anyTo; ++j)
+                        cells[static_cast<size_t>(j - from) * places +
+                              static_cast<size_t>(target)] = TOptionBatchEvaluator::AnyValue;
                     const TSegment* segment = line.SegmentOf(from);
                     const TSegment* segments = line.Segments.data();
                     for (int k = 0; k < n && segment != nullptr; ++k) {
@@ -891,6 +922,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     const size_t lineCount = settings.Json ? 1 : outputs + 1;
     struct TPart {
         TBytes Text;
+        TLossyNames Lossy; // option names of the header line the output cannot hold
         std::atomic<bool> Done{false};
     };
     std::deque<TPart> texts(lineCount * pieceCount);
@@ -898,6 +930,8 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     TOutput output(ASink, settings.Json);
     output.Give(ABatch.Head(false));
     const auto ownRows = ABatch.Rows(ABatch.OwnOutputs());
+    TLossyNames lossy; // the names in the order they are written
+    ownRows->CountLossyNames(ABatch.LossyNames() != nullptr ? &lossy : nullptr);
     std::vector<int> own;
     for (int k = 0; k < ABatch.Own(); ++k)
         if (ABatch.Model().Selected(k))
@@ -909,7 +943,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             std::vector<std::uint32_t> cells(outputs);
             for (const int k : own) {
                 for (size_t o = 0; o < outputs; ++o)
-                    cells[o] = ABatch.OwnOutputs()[o]->Options().Cell(k);
+                    cells[o] = TLumoOptData::ExportedCell(ABatch.OwnOutputs()[o], k);
                 ownRows->Row(start, ABatch.Model().Options().Strings(k), cells.data());
             }
             output.GiveRows(start.View());
@@ -919,9 +953,10 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
         for (const int k : own) {
             if (ALine == 0) {
                 start.Put(settings.Csv ? ',' : '\t');
-                ownRows->NameCell(start, ABatch.Model().Options().Strings(k));
+                ownRows->OptionNameCell(start, ABatch.Model().Options().Strings(k));
             } else {
-                ownRows->Cell(start, ALine - 1, ABatch.OwnOutputs()[ALine - 1]->Options().Cell(k));
+                ownRows->Cell(start, ALine - 1,
+                              TLumoOptData::ExportedCell(ABatch.OwnOutputs()[ALine - 1], k));
             }
         }
         output.Give(start.View());
@@ -941,6 +976,8 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             const size_t line = k / pieceCount;
             const size_t p = k % pieceCount;
             TOptionBatchRows& rows = *writers[static_cast<size_t>(t)];
+            rows.CountLossyNames(line == 0 && ABatch.LossyNames() != nullptr ? &texts[k].Lossy
+                                                                             : nullptr);
             TTableText& names = evaluators[static_cast<size_t>(t)]->Text();
             TBytes& out = texts[k].Text;
             out = buffers.Take();
@@ -992,6 +1029,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                 else
                     output.Give(texts[written].Text.View());
                 buffers.Give(std::move(texts[written].Text));
+                lossy.Append(texts[written].Lossy);
             }
         });
     if (pieceCount == 0)
@@ -1002,14 +1040,17 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     lineEnd(lineCount - 1);
     if (settings.Json)
         output.Give("]}\n");
+    if (ABatch.LossyNames() != nullptr)
+        ABatch.LossyNames()->Append(lossy);
     return true;
 }
 
 } // namespace
 
 bool EvaluateOptionBatch(TLumoModel& AModel, const QByteArray& ATable,
-                         const TOptionBatchSettings& ASettings, const TByteSink& ASink) {
-    TBatch batch(AModel, ATable, ASettings);
+                         const TOptionBatchSettings& ASettings, const TByteSink& ASink,
+                         TLossyNames* ALossyNames) {
+    TBatch batch(AModel, ATable, ASettings, ALossyNames);
     return AModel.Settings().OptTranspose() ? EvaluateRows(batch, ASink)
                                             : EvaluateColumns(batch, ASink);
 }

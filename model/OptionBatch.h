@@ -33,6 +33,23 @@ struct TOptionBatchSettings {
     std::function<void(qint64, qint64)> Progress;
 };
 
+/// Names of options that an 8-bit output cannot hold (their characters are written as "?"), in
+/// the order they are written.
+struct TLossyNames {
+    qint64 Count = 0;
+    QString First;
+    void Add(const QString& AName) {
+        if (Count++ == 0)
+            First = AName;
+    }
+    /// Adds the names written after these.
+    void Append(const TLossyNames& ALater) {
+        if (Count == 0)
+            First = ALater.First;
+        Count += ALater.Count;
+    }
+};
+
 /// Evaluates the option table ATable (the bytes of a file, options in rows as the model's
 /// settings say) for AModel, exactly as EvaluateOptionStream followed by the option export (or
 /// the JSON form) would, and hands the output to ASink in order.
@@ -42,8 +59,11 @@ struct TOptionBatchSettings {
 /// ASettings.SaveAll, or, with options in columns, a cell that gives no value (the general
 /// reader then reports it). ASink has then been given nothing, or with ASettings.Rewindable
 /// something to discard. With options in rows a cell that gives no value raises the import's
-/// own error. The model's own options are evaluated either way.
+/// own error. The model's own options are evaluated either way. When ALossyNames is given and
+/// the output is an 8-bit table, the option names written that its code page cannot hold are
+/// counted there.
 bool EvaluateOptionBatch(TLumoModel& AModel, const QByteArray& ATable,
-                         const TOptionBatchSettings& ASettings, const TByteSink& ASink);
+                         const TOptionBatchSettings& ASettings, const TByteSink& ASink,
+                         TLossyNames* ALossyNames = nullptr);
 
 } // namespace lumo

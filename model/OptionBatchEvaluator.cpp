@@ -53,6 +53,12 @@ TOptionBatchEvaluator::TOptionBatchEvaluator(std::unique_ptr<TLumoModel> ACopy,
     for (const int o : AOutputs) {
         FOutputs.push_back(FAll[static_cast<size_t>(o)]);
         FOutputPlaces.push_back(o);
+        std::vector<int> places;
+        if (FOutputs.back()->IsAggregate() && RestsOn(FOutputs.back(), places)) {
+            std::sort(places.begin(), places.end());
+            places.erase(std::unique(places.begin(), places.end()), places.end());
+            FMayBeAny.emplace_back(FOutputs.size() - 1, std::move(places));
+        }
     }
 
     // Evaluation by index needs a tree without links and functions of a size worth a table;
@@ -97,6 +103,41 @@ TOptionBatchEvaluator::TOptionBatchEvaluator(std::unique_ptr<TLumoModel> ACopy,
 }
 
 TOptionBatchEvaluator::~TOptionBatchEvaluator() = default;
+
+bool TOptionBatchEvaluator::RestsOn(const TLumoAttribute* AAtt, std::vector<int>& APlaces) const {
+    // As the option export decides it: the values below the attribute, through links, and no
+    // aggregate on the way without a function.
+    if (AAtt->IsBasic()) {
+        const TLumoAttribute* source = AAtt->Link() != nullptr ? AAtt->Link() : AAtt;
+        if (source != AAtt && source->IsAggregate())
+            return RestsOn(source, APlaces);
+        APlaces.push_back(
+            static_cast<int>(std::find(FAll.begin(), FAll.end(), source) - FAll.begin()));
+        return true;
+    }
+    if (AAtt->Funct() == nullptr)
+        return false;
+    for (int i = 0; i < AAtt->InpCount(); ++i)
+        if (!RestsOn(AAtt->Inputs(i), APlaces))
+            return false;
+    return true;
+}
+
+void TOptionBatchEvaluator::MarkAnyValues(const std::uint32_t* ARows, int ACount,
+                                          std::uint32_t* AOutputs) const {
+    const size_t places = FAll.size();
+    const size_t outputs = FOutputs.size();
+    for (const auto& [output, below] : FMayBeAny)
+        for (int k = 0; k < ACount; ++k) {
+            std::uint32_t& out = AOutputs[static_cast<size_t>(k) * outputs + output];
+            if (out != 0)
+                continue;
+            const std::uint32_t* row = ARows + static_cast<size_t>(k) * places;
+            if (std::all_of(below.begin(), below.end(),
+                            [row](int APlace) { return row[APlace] != 0; }))
+                out = AnyValue;
+        }
+}
 
 bool TOptionBatchEvaluator::NewValue(size_t AColumn, std::string_view AText, const char* AEnd,
                                      std::uint32_t& ACell) {
@@ -150,9 +191,8 @@ void TOptionBatchEvaluator::Evaluate(std::uint32_t* ARows, int ACount, std::uint
         if (AKeys != nullptr)
             AKeys[k] = key;
     }
-    if (FGeneral.empty())
-        return;
-    EvaluateGenerally(FGeneral, ARows);
+    if (!FGeneral.empty())
+        EvaluateGenerally(FGeneral, ARows);
     for (const int k : FGeneral) {
         const std::uint32_t* row = ARows + static_cast<size_t>(k) * places;
         std::uint32_t* out = AOutputs + static_cast<size_t>(k) * outputs;
@@ -161,6 +201,7 @@ void TOptionBatchEvaluator::Evaluate(std::uint32_t* ARows, int ACount, std::uint
         if (AKeys != nullptr)
             AKeys[k] = NoCombination;
     }
+    MarkAnyValues(ARows, ACount, AOutputs);
 }
 
 bool TOptionBatchEvaluator::EvaluateIndexed(std::uint32_t* ARow) {

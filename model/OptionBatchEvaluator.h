@@ -59,6 +59,8 @@ public:
     QString ValueText(int APlace, std::uint32_t ACell) const;
     std::uint32_t CellOf(int APlace, const QString& AValue);
 
+    /// The cell of any value ("*"), what an empty cell gives.
+    static constexpr std::uint32_t AnyValue = u'*';
     /// Most rows one Evaluate takes.
     static constexpr int MaxRows = 2048;
     /// No combination of basic values: the row's values are not all single ones.
@@ -67,13 +69,16 @@ public:
     /// anything): writes each
     /// row's output values to AOutputs (ACount rows of Outputs().size() cells) and, when AKeys is
     /// given, the number of its combination of basic values or NoCombination. Rows of one
-    /// combination have the same outputs.
+    /// combination have the same outputs. The outputs are the cells the option export writes
+    /// (see TLumoOptData::ExportedCell).
     void Evaluate(std::uint32_t* ARows, int ACount, std::uint32_t* AOutputs, std::uint32_t* AKeys);
 
 private:
     struct TIndexedFunction;
 
     bool NewValue(size_t AColumn, std::string_view AText, const char* AEnd, std::uint32_t& ACell);
+    bool RestsOn(const TLumoAttribute* AAtt, std::vector<int>& APlaces) const;
+    void MarkAnyValues(const std::uint32_t* ARows, int ACount, std::uint32_t* AOutputs) const;
     bool Combination(const std::uint32_t* ARow, std::uint32_t& AKey) const {
         AKey = 0;
         for (size_t b = 0; b < FBasics.size(); ++b) {
@@ -98,6 +103,9 @@ private:
     std::vector<TCellValues> FCells;       // per column
     std::vector<TLumoAttribute*> FOutputs;
     std::vector<int> FOutputPlaces;
+    // Per aggregate output that can be any value: its index and the value-carrying places its
+    // result rests on (an empty result is any value when all of them are defined).
+    std::vector<std::pair<size_t, std::vector<int>>> FMayBeAny;
     std::vector<TIndexedFunction> FFunctions; // inputs before the attributes they feed
     bool FIndexed = false;
     std::vector<std::uint32_t> FBasicRadix; // per value-carrying attribute, its scale's size

@@ -66,6 +66,9 @@ public:
             }
     }
 
+    /// Counts option names that an 8-bit output cannot hold into AInto (none: not counted).
+    void CountLossyNames(TLossyNames* AInto) { FLossy = FOutUtf8 ? nullptr : AInto; }
+
     /// A row of an option of the table, named by the bytes of its name cell, with the values
     /// ACells of the output attributes.
     void Row(TBytes& AOut, std::string_view AName, TTableText& AText, const std::uint32_t* ACells) {
@@ -98,7 +101,7 @@ public:
             name = ", {\"name\":";
             AppendJsonString(name, AName);
         } else {
-            AppendText(name, AName);
+            AppendName(name, AName);
         }
         AOut.Put(name);
         Values(AOut, ACells);
@@ -144,9 +147,16 @@ public:
             return;
         }
         std::string name;
-        AppendText(name, AText.Decode(AName));
+        AppendName(name, AText.Decode(AName));
         AOut.Put(name);
     }
+    /// An option's name from the model as a cell of a table line.
+    void OptionNameCell(TBytes& AOut, const QString& AName) {
+        std::string name;
+        AppendName(name, AName);
+        AOut.Put(name);
+    }
+    /// A text of the model (an attribute's header) as a cell of a table line.
     void NameCell(TBytes& AOut, const QString& AName) {
         std::string name;
         AppendText(name, AName);
@@ -194,6 +204,14 @@ private:
                 bytes = Encode8Bit(cell);
         }
         AOut.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+
+    // An option's name as a cell of the table, counted when the output's code page cannot
+    // hold it.
+    void AppendName(std::string& AOut, const QString& AName) {
+        AppendText(AOut, AName);
+        if (FLossy != nullptr && !AName.isEmpty() && Decode8Bit(Encode8Bit(AName)) != AName)
+            FLossy->Add(AName);
     }
 
     // The output text of a value, made once per attribute and value.
@@ -248,6 +266,7 @@ private:
     std::vector<std::string> FKeys; // JSON: each attribute's path and a colon
     std::vector<TTexts> FTexts;
     QStringEncoder FEncoder;
+    TLossyNames* FLossy = nullptr; // not owned
 };
 
 } // namespace lumo::batch

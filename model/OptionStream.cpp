@@ -1,6 +1,7 @@
 #include "model/OptionStream.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 
@@ -349,7 +350,8 @@ void PassPart(TLumoModel& AModel, TLumoOptData& APart, bool ASaveAll, int AOwn,
 }
 
 template <class TLines>
-QStringList UnmatchedIn(const TLumoModel& AModel, const TLines& ALines, bool ACsv) {
+QStringList UnmatchedIn(const TLumoModel& AModel, const TLines& ALines, bool ACsv,
+                        bool ARepeated = false) {
     QStringList names;
     if (ALines.Empty())
         return names;
@@ -363,12 +365,19 @@ QStringList UnmatchedIn(const TLumoModel& AModel, const TLines& ALines, bool ACs
     }
     const QString prefix = QStringLiteral(". ");
     QStringList unmatched;
+    QSet<const TLumoAttribute*> seen;
     for (QString name : names) {
         if (AModel.Settings().OptLevels())
             while (name.startsWith(prefix))
                 name.remove(0, prefix.size());
-        if (AModel.InputAttributeByName(name) == nullptr)
+        const TLumoAttribute* att = TLumoOptData::MatchAttribute(&AModel, name);
+        if (ARepeated) {
+            if (att != nullptr && att->IsBasic() && att->Link() == nullptr && seen.contains(att))
+                unmatched << name;
+            seen.insert(att);
+        } else if (att == nullptr) {
             unmatched << name;
+        }
     }
     return unmatched;
 }
@@ -482,6 +491,10 @@ QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList
 QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable,
                                      bool ACsv) {
     return UnmatchedIn(AModel, TByteLines(ATable), ACsv);
+}
+
+QStringList RepeatedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable, bool ACsv) {
+    return UnmatchedIn(AModel, TByteLines(ATable), ACsv, true);
 }
 
 void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk) {

@@ -82,6 +82,10 @@ QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList
 /// The same for the bytes of a table file (see DecodeTableLines).
 QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable, bool ACsv);
 
+/// The row headers of a table file that name the same value-carrying attribute as an earlier
+/// row: the import writes both rows into that attribute, so only the last row's values stay.
+QStringList RepeatedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable, bool ACsv);
+
 /// Reads the option table ALines in parts of ASettings.Chunk options; each part is written into
 /// AModel as TLumoOptData::SaveToModel writes it, evaluated and given to AOut, then the options
 /// it added are dropped again. The model's own options (with the values the table gave them) are

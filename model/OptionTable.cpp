@@ -11,6 +11,8 @@ namespace {
 
 constexpr char16_t kTab = u'\t';
 const QString kLevelPrefix = QStringLiteral(". ");
+// The cell text of an undefined value; "*" and an empty cell stand for any value.
+const QString kUndefined = QStringLiteral("?");
 
 QString ReadError(int IAtt, int IOpt, const QString& AText) {
     return QStringLiteral("Napaka pri branju podatkov: [Atribut %1, Varianta %2] Vrednost \"%3\"")
@@ -21,6 +23,39 @@ QString ReadError(int IAtt, int IOpt, const QString& AText) {
 
 QString LineError(int ALine, const QString& AMessage) {
     return QStringLiteral("Error reading options around line %1: %2").arg(ALine + 1).arg(AMessage);
+}
+
+// True when an aggregate's result for an option rests on known values only: every input below it
+// is defined and every aggregate on the way has a function. The evaluation then gives "" only
+// when every value of the scale is possible (any value), not for a value it cannot know.
+bool ResultDefined(const TLumoAttribute* AAtt, int AOpt) {
+    if (AAtt->IsBasic()) {
+        const TLumoAttribute* source = AAtt->Link() != nullptr ? AAtt->Link() : AAtt;
+        if (source != AAtt && source->IsAggregate())
+            return ResultDefined(source, AOpt);
+        return !source->OptVal(AOpt).isEmpty();
+    }
+    if (AAtt->Funct() == nullptr)
+        return false;
+    for (int i = 0; i < AAtt->InpCount(); ++i)
+        if (!ResultDefined(AAtt->Inputs(i), AOpt))
+            return false;
+    return true;
+}
+
+// The attribute at a "/"-path of names below AParent, the first in tree order.
+TLumoAttribute* AttributeAtPath(const TLumoAttribute* AParent, const QStringList& ANames,
+                                int AFrom) {
+    for (int i = 0; i < AParent->InpCount(); ++i) {
+        TLumoAttribute* input = AParent->Inputs(i);
+        if (input->Name() != ANames[AFrom])
+            continue;
+        if (AFrom == ANames.size() - 1)
+            return input;
+        if (TLumoAttribute* found = AttributeAtPath(input, ANames, AFrom + 1))
+            return found;
+    }
+    return nullptr;
 }
 
 QString QuotedList(const QStringList& ANames) {
@@ -70,7 +105,9 @@ void TLumoOptData::SetVal(int IAtt, int IOpt, const QString& AVal) {
 
 QString TLumoOptData::CellText(const TLumoAttribute* AAtt, const QString& AVal,
                                TOptDataType AType) {
-    if (AVal.isEmpty() || AVal == u"*")
+    if (AVal.isEmpty())
+        return kUndefined;
+    if (AVal == u"*")
         return QStringLiteral("*");
     const TLumoDiscreteScale* scale = AAtt != nullptr ? AAtt->DiscreteScale() : nullptr;
     QString text;
@@ -98,10 +135,22 @@ QString TLumoOptData::CellText(const TLumoAttribute* AAtt, const QString& AVal,
     return text;
 }
 
+std::uint32_t TLumoOptData::ExportedCell(const TLumoAttribute* AAtt, int AOpt) {
+    const std::uint32_t cell = AAtt->Options().Cell(AOpt);
+    // A result that covers the whole scale is any value, not an unknown one.
+    if (cell == 0 && AAtt->IsAggregate() && ResultDefined(AAtt, AOpt))
+        return u'*';
+    return cell;
+}
+
 bool TLumoOptData::CellValue(const TLumoAttribute* AAtt, const QString& AText, TOptDataType AType,
                              QString& AValue) {
     if (AText.isEmpty() || AText == u"*") {
         AValue = QStringLiteral("*");
+        return true;
+    }
+    if (AText == kUndefined) {
+        AValue.clear();
         return true;
     }
     const QStringList pieces = AText.split(u';');
@@ -135,8 +184,14 @@ QString TLumoOptData::Text(int IAtt, int IOpt) const {
 
 void TLumoOptData::SetText(int IAtt, int IOpt, const QString& AText) {
     QString value;
-    if (!CellValue(Att(IAtt), AText, DataType(), value))
-        throw ELumoError(ReadError(IAtt, IOpt + FOptionBase, AText));
+    if (!CellValue(Att(IAtt), AText, DataType(), value)) {
+        // The positions are counted from 0 within the table: the names say which cell it is.
+        const QString where =
+            QStringLiteral(" (atribut \"%1\", varianta \"%2\")")
+                .arg(Att(IAtt) != nullptr ? AttributePath(Att(IAtt)) : AttName(IAtt),
+                     OptName(IOpt));
+        throw ELumoError(ReadError(IAtt, IOpt + FOptionBase, AText) + where);
+    }
     SetVal(IAtt, IOpt, value);
 }
 
@@ -151,8 +206,24 @@ int TLumoOptData::ColCount() const {
     return Transposed() ? AttCount() : OptCount();
 }
 
+TLumoAttribute* TLumoOptData::MatchAttribute(const TLumoModel* AModel, const QString& AName) {
+    if (AModel == nullptr)
+        return nullptr;
+    if (TLumoAttribute* att = AModel->InputAttributeByName(AName))
+        return att;
+    if (!AName.contains(u'/'))
+        return nullptr;
+    return AttributeAtPath(AModel->Root(), AName.split(u'/'), 0);
+}
+
 QString TLumoOptData::AttHeader(int IAtt) const {
     QString name = AttName(IAtt);
+    // A value-carrying row that its name would not find again (names repeat when linking is off)
+    // is named by its path.
+    if (const TLumoAttribute* att = Att(IAtt); att != nullptr && att->IsBasic() &&
+                                               att->Link() == nullptr &&
+                                               MatchAttribute(FModel, name) != att)
+        name = AttributePath(att);
     if (Levels()) {
         const TLumoAttribute* att = Att(IAtt);
         const int level = att != nullptr ? att->Level() : 1;
@@ -209,7 +280,7 @@ void TLumoOptData::LoadFromModel(TLumoModel* AModel, int AFrom, int ATo) {
             // The compact cell carries over as it is: no text is built for it.
             const TOptionValues& from = FAttributes.Objects(i)->Options();
             TOptionValues& into = FValues[static_cast<size_t>(i)];
-            const std::uint32_t cell = from.Cell(k);
+            const std::uint32_t cell = ExportedCell(FAttributes.Objects(i), k);
             if (cell < 0x10000) {
                 into.SetCell(col, cell);
             } else {
@@ -235,7 +306,7 @@ void TLumoOptData::SetAttName(int IAtt, const QString& AName) {
         while (name.startsWith(kLevelPrefix))
             name.remove(0, kLevelPrefix.size());
     FAttNames.SetStrings(IAtt, name);
-    FAttributes.SetObjects(IAtt, FModel != nullptr ? FModel->InputAttributeByName(name) : nullptr);
+    FAttributes.SetObjects(IAtt, MatchAttribute(FModel, name));
 }
 
 void TLumoOptData::StoreGridCell(int IRow, int ICol, const QString& AText) {
@@ -276,6 +347,10 @@ void TLumoOptData::ReadLine(int ALine, const QStringList& ACells) {
         }
         StoreGridCell(row, col, ACells[c]);
     }
+    // Cells missing at the end of a line are empty cells: any value, as an empty cell within it.
+    if (ALine > 0)
+        for (int col = std::max<int>(ACells.size() - 1, 0); col < ColCount(); ++col)
+            StoreGridCell(row, col, QString());
 }
 
 bool TLumoOptData::NextCell(QStringView ALine, qsizetype& APos, bool ACsv, QString& ACell) {

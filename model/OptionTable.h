@@ -42,8 +42,8 @@ public:
     /// in the value form of the settings.
     QString Text(int IAtt, int IOpt) const;
     /// Stores a cell text; raises ELumoError "Napaka pri branju podatkov: [Atribut %d, Varianta
-    /// %d] Vrednost "%s"" for a text that gives no value of the row's scale (the cell keeps its
-    /// former value).
+    /// %d] Vrednost "%s"" followed by " (atribut "PATH", varianta "NAME")" for a text that gives
+    /// no value of the row's scale (the cell keeps its former value).
     void SetText(int IAtt, int IOpt, const QString& AText);
 
     /// The grid: attributes in rows and options in columns, or the reverse when transposed; row
@@ -109,12 +109,20 @@ public:
     /// A cell for a comma-separated file: in double quotes, inner quotes doubled.
     static QString CsvCell(const QString& AText);
 
+    /// The attribute a row header names (without level prefixes): as the model's
+    /// InputAttributeByName finds it, or else by a "/"-path of names from a top-level attribute.
+    static TLumoAttribute* MatchAttribute(const TLumoModel* AModel, const QString& AName);
+
     /// The stored value for a cell text of an attribute's row (see SetText); false when the
     /// text gives no value.
     static bool CellValue(const TLumoAttribute* AAtt, const QString& AText, TOptDataType AType,
                           QString& AValue);
     /// The cell text of a stored value (see Text).
     static QString CellText(const TLumoAttribute* AAtt, const QString& AVal, TOptDataType AType);
+    /// The compact cell (see TOptionValues) an option's value of AAtt is exported as: the
+    /// attribute's own, except that an aggregate's empty result that rests on defined values
+    /// only covers the whole scale and is exported as any value ("*").
+    static std::uint32_t ExportedCell(const TLumoAttribute* AAtt, int AOpt);
 
 private:
     TOptDataType DataType() const;

@@ -126,6 +126,13 @@ std::unique_ptr<TReport> CreateGeneratorReport(TLumoModel* AModel, int AOption,
                                                const TFont* AFont,
                                                const std::vector<intarray>& AResults,
                                                const TReportContext& AContext);
+/// The same with each result's values as stored option values (value codes, "" for none): a
+/// result may hold a set of several values (the one-change search keeps the option's sets).
+std::unique_ptr<TReport> CreateGeneratorReport(TLumoModel* AModel, int AOption,
+                                               const TLumoGenerator* AGenerator, const TPen* APen,
+                                               const TFont* AFont,
+                                               const std::vector<QStringList>& AResults,
+                                               const TReportContext& AContext);
 
 /// Fits a rectangle to the proportions of a chart of AHeight by AWidth (each taken as 1 below 2)
 /// by shortening it at the bottom or at the right; the top-left corner stays.

@@ -223,6 +223,21 @@ std::unique_ptr<TReport> CreateGeneratorReport(TLumoModel* AModel, int AOption,
                                                const TFont* AFont,
                                                const std::vector<intarray>& AResults,
                                                const TReportContext& AContext) {
+    std::vector<QStringList> values;
+    for (const intarray& result : AResults) {
+        QStringList row;
+        for (int v : result)
+            row << (v >= 0 ? QString(TLumoAttribute::ValueChar(v)) : QString());
+        values.push_back(std::move(row));
+    }
+    return CreateGeneratorReport(AModel, AOption, AGenerator, APen, AFont, values, AContext);
+}
+
+std::unique_ptr<TReport> CreateGeneratorReport(TLumoModel* AModel, int AOption,
+                                               const TLumoGenerator* AGenerator, const TPen* APen,
+                                               const TFont* AFont,
+                                               const std::vector<QStringList>& AResults,
+                                               const TReportContext& AContext) {
     if (AModel == nullptr || AGenerator == nullptr || AResults.empty())
         return nullptr;
     PrepareReport(AModel);
@@ -253,10 +268,8 @@ std::unique_ptr<TReport> CreateGeneratorReport(TLumoModel* AModel, int AOption,
             WrValueSet(row->NewCell(), att, current);
             const bool constant = constants != nullptr && constants->Contains(att);
             for (size_t i = start; i < end; ++i) {
-                const intarray& result = AResults[i];
-                const QString value = k < static_cast<int>(result.size()) && result[k] >= 0
-                                          ? QString(TLumoAttribute::ValueChar(result[k]))
-                                          : QString();
+                const QStringList& result = AResults[i];
+                const QString value = k < result.size() ? result[k] : QString();
                 if (value != current)
                     WrValueSet(row->NewCell(), att, value);
                 else

@@ -2,7 +2,7 @@
 
 #include "base/Encoding.h"
 #include "base/Errors.h"
-#include "xml/XmlGlobals.h"
+#include "xml/XmlForm.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,6 @@
 #include "xml/XmlEntities.h"
 #include "xml/XmlFileSink.h"
 #include "xml/XmlFileSource.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlLineWriter.h"
 #include "xml/XmlParser.h"
 #include "xml/XmlWriter.h"
@@ -146,18 +145,18 @@ void TXmlItem::AppendToStringList(QStringList& AList, int ALevel) const {
     Write(writer);
 }
 
-void TXmlItem::SaveToStringList(QStringList& AList) const {
+void TXmlItem::SaveToStringList(QStringList& AList, TXmlForm AForm) const {
     AList.clear();
-    if (!XmlHeader.isEmpty())
-        AList.append(XmlHeader);
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        AList.append(header);
     AppendToStringList(AList, 0);
 }
 
-void TXmlItem::SaveToFile(const QString& AFileName) const {
+void TXmlItem::SaveToFile(const QString& AFileName, TXmlForm AForm) const {
     // Line by line into the file: the document's text is never held whole.
-    TXmlFileSink sink(AFileName, XmlUtf8);
-    if (!XmlHeader.isEmpty())
-        sink.Line(XmlHeader);
+    TXmlFileSink sink(AFileName, XmlFormIsUtf8(AForm));
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        sink.Line(header);
     TXmlLineWriter writer(sink);
     Write(writer);
     sink.Commit();
@@ -209,9 +208,10 @@ void TXmlItem::ReadFromParser(TXmlParser& AParser) {
     }
 }
 
-void TXmlItem::LoadFromStringList(const QStringList& AList) {
-    TXmlParser parser(AList);
+TXmlForm TXmlItem::LoadFromStringList(const QStringList& AList, TXmlForm AExpected) {
+    TXmlParser parser(AList, AExpected);
     LoadFromParser(parser);
+    return parser.Form();
 }
 
 void TXmlItem::LoadFromParser(TXmlParser& AParser) {
@@ -224,11 +224,12 @@ void TXmlItem::LoadFromParser(TXmlParser& AParser) {
     ReadFromParser(AParser);
 }
 
-void TXmlItem::LoadFromFile(const QString& AFileName) {
+TXmlForm TXmlItem::LoadFromFile(const QString& AFileName, TXmlForm AExpected) {
     // Decoded line by line as the parser takes the lines (see TXmlFileSource for the encoding).
-    TXmlFileSource source(AFileName, XmlHeader.isEmpty());
-    TXmlParser parser(source);
+    TXmlFileSource source(AFileName, AExpected == xfNoHeader);
+    TXmlParser parser(source, AExpected);
     LoadFromParser(parser);
+    return parser.Form();
 }
 
 // --- properties

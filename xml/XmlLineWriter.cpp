@@ -1,7 +1,7 @@
 #include "xml/XmlLineWriter.h"
 
 #include "xml/XmlEntities.h"
-#include "xml/XmlGlobals.h"
+#include "xml/XmlForm.h"
 
 namespace lumo {
 

@@ -3,6 +3,7 @@
 // in memory (clipboard, undo snapshot) reads exactly like a file.
 
 #include "base/Lists.h"
+#include "xml/XmlForm.h"
 #include "xml/XmlLineSource.h"
 
 #include <QString>
@@ -18,13 +19,14 @@ namespace lumo {
 /// part of the data. Lives for one load; does not own the lines.
 class TXmlParser : public TObject {
 public:
-    /// Starts reading AList (which must outlive the parser) and checks the header against
-    /// XmlHeader; sets XmlUtf8 from what it finds. Raises EXmlError
+    /// Starts reading AList (which must outlive the parser) and checks its header against the
+    /// form expected: xfUtf8 takes either header, xf8Bit only the older one, xfNoHeader reads
+    /// none (the first tag is then the root element). Raises EXmlError
     /// "Missing or unrecognized XML header" when the header is wrong or missing.
-    explicit TXmlParser(const QStringList& AList);
+    explicit TXmlParser(const QStringList& AList, TXmlForm AExpected = xfUtf8);
     /// The same over any source of lines (a file read a piece at a time, say), which must outlive
     /// the parser.
-    explicit TXmlParser(TXmlLineSource& ASource);
+    explicit TXmlParser(TXmlLineSource& ASource, TXmlForm AExpected = xfUtf8);
 
     QString ClassName() const override { return QStringLiteral("TXmlParser"); }
 
@@ -55,13 +57,15 @@ public:
     bool EOL() const { return FEOL; }
     /// Number of lines taken so far.
     int Line() const { return FLine; }
+    /// The form of the document as its header showed it.
+    TXmlForm Form() const { return FForm; }
 
     /// Raises EXmlError with AMessage after the prefix "Error reading XML around line %d: ",
     /// the line being Line() + 1.
     [[noreturn]] void Fail(const QString& AMessage) const;
 
 private:
-    void CheckHeader();
+    void CheckHeader(TXmlForm AExpected);
     bool ReadLine();
     /// Clears the current tag and finds the next one, reading lines as needed; leaves FPos on its
     /// "<" and AEnd just after its ">". Returns false (EOL set) when the input ends first.
@@ -86,6 +90,7 @@ private:
 
     std::unique_ptr<TXmlLineSource> FOwnSource; // the list's source, when given a list
     TXmlLineSource* FSource;                    // Not owned (unless it is FOwnSource).
+    TXmlForm FForm = xfNoHeader;
     int FLine = 0;
     // The buffer is FStr from FPos on; consumed text is dropped lazily so that a long line full
     // of tags is not copied again for every tag. A plain string of UTF-16 code units: it is

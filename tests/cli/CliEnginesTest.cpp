@@ -64,9 +64,98 @@ TEST(CliGenerate, Errors) {
     EXPECT_EQ(RunCli({"generate", Example, "--option", "Mestni", "--goal", "NIČ"}).ExitCode, 1);
     EXPECT_EQ(RunCli({"generate", Example, "--option", "Mestni"}).ExitCode, 2);
     EXPECT_EQ(
-        RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--format", "pdf"})
+        RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--format", "rtf"})
             .ExitCode,
         2);
+}
+
+TEST(CliGenerate, AConstantLinkedAttributeKeepsItsLinkConstant) {
+    // The first VARN in the tree is linked to the last: naming it keeps the safety as it is.
+    const CliResult r = RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO",
+                                "--constant", "VARN", "--format", "json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonArray solutions =
+        QJsonDocument::fromJson(r.Out.toUtf8()).object().value("solutions").toArray();
+    ASSERT_FALSE(solutions.isEmpty());
+    for (const QJsonValue& s : solutions) {
+        const QJsonObject solution = s.toObject();
+        int seen = 0;
+        for (auto it = solution.begin(); it != solution.end(); ++it)
+            if (it.key().endsWith("/VARN")) {
+                EXPECT_EQ(it.value().toString(), QStringLiteral("srednja"))
+                    << it.key().toStdString();
+                ++seen;
+            }
+        EXPECT_GT(seen, 0);
+    }
+}
+
+TEST(CliGenerate, StepAndLevelLimitsBeyondTheScalesReachTheirEnds) {
+    const QStringList base = {"generate", Example, "--option", "Mestni",
+                              "--goal",   "AVTO",  "--format", "json"};
+    struct TCase {
+        QStringList Huge;
+        QStringList Plain; // the same search with a limit that the scales already reach
+    } cases[] = {
+        {{"--max-steps", "2147483647"}, {}},
+        {{"--max-steps", "2147483647", "--bidirectional"}, {"--max-steps", "9", "--bidirectional"}},
+        {{"--max-steps", "2147483647", "--one"}, {"--max-steps", "9", "--one"}},
+        {{"--levels", "2147483647"}, {"--levels", "9"}},
+    };
+    for (const TCase& c : cases) {
+        const CliResult huge = RunCli(base + c.Huge);
+        ASSERT_EQ(huge.ExitCode, 0) << huge.Err.toStdString();
+        EXPECT_EQ(huge.Out, RunCli(base + c.Plain).Out) << c.Huge.join(' ').toStdString();
+    }
+    for (const char* option : {"--max-steps", "--levels", "--limit"})
+        for (const char* value : {"0", "-3", "x", "1.5", "99999999999999999999"}) {
+            const CliResult r = RunCli(base + QStringList{option, value});
+            EXPECT_EQ(r.ExitCode, 2) << option << " " << value;
+            EXPECT_TRUE(r.Err.contains(
+                QStringLiteral("%1: expects a whole number from 1 to").arg(QLatin1String(option))))
+                << r.Err.toStdString();
+        }
+}
+
+TEST(CliGenerate, OneChangeResultsNameValuesUnderTheGoalsOwnPathsInTreeOrder) {
+    const QStringList base = {"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--one"};
+    const CliResult json = RunCli(base + QStringList{"--format", "json"});
+    ASSERT_EQ(json.ExitCode, 0) << json.Err.toStdString();
+    const QJsonArray solutions =
+        QJsonDocument::fromJson(json.Out.toUtf8()).object().value("solutions").toArray();
+    ASSERT_FALSE(solutions.isEmpty());
+    // Keys in the order the document has them: the goal's subtree in tree order.
+    const QStringList order = {"AVTO",
+                               "AVTO/CENA",
+                               "AVTO/CENA/NAKUP",
+                               "AVTO/CENA/VZDR",
+                               "AVTO/TEHN",
+                               "AVTO/TEHN/KOMF",
+                               "AVTO/TEHN/KOMF/OSEB",
+                               "AVTO/TEHN/KOMF/VRAT",
+                               "AVTO/TEHN/KOMF/PRTLJ",
+                               "AVTO/TEHN/VARN"};
+    qsizetype at = json.Out.indexOf("\"solutions\"");
+    for (const QString& key : order) {
+        const qsizetype next = json.Out.indexOf(u'"' + key + QStringLiteral("\":"), at);
+        EXPECT_GT(next, at) << key.toStdString();
+        at = next;
+    }
+    for (const QJsonValue& s : solutions) {
+        const QJsonObject solution = s.toObject();
+        EXPECT_EQ(solution.keys().size(), order.size());
+        for (const QString& key : order)
+            EXPECT_TRUE(solution.value(key).isString()) << key.toStdString();
+    }
+    // The first change leaves the top value a set of two: named as such, not as any value.
+    EXPECT_EQ(solutions[0].toObject().value("AVTO").toString(),
+              QStringLiteral("nesprejemljiv;dober"));
+    const CliResult data = RunCli(base + QStringList{"--format", "data"});
+    ASSERT_EQ(data.ExitCode, 0) << data.Err.toStdString();
+    EXPECT_TRUE(data.Out.contains(QStringLiteral("\tnesprejemljiv; dober\t")))
+        << data.Out.toStdString();
+    // The help says what the solutions are.
+    EXPECT_TRUE(RunCli({"generate", "--help"}).Out.contains("least-cost"));
 }
 
 } // namespace

@@ -203,4 +203,136 @@ TEST(CliEvaluate, QuotesInCsvCellsAreDoubled) {
         << r.Out.toStdString();
 }
 
+// The example with NAKUP of "Mestni" undefined; BARVA of "Rabljeni" is undefined and VARN of
+// "Rabljeni" any value in the example itself.
+QString ModelWithUndefined(const QTemporaryDir& dir) {
+    QByteArray bytes = ReadAll(Example);
+    const qsizetype nakup = bytes.indexOf("<NAME>NAKUP</NAME>");
+    const qsizetype first = bytes.indexOf("<OPTION>", nakup);
+    bytes.replace(first, bytes.indexOf("</OPTION>", first) - first, "<OPTION>");
+    const QString path = dir.filePath("undefined.lmo");
+    WriteAll(path, bytes);
+    return path;
+}
+
+TEST(CliEvaluate, UndefinedAndAnyValueKeepApartThroughExportAndImport) {
+    QTemporaryDir dir;
+    const QString model = ModelWithUndefined(dir);
+    const CliResult before = RunCli({"evaluate", model, "--json"});
+    ASSERT_EQ(before.ExitCode, 0) << before.Err.toStdString();
+    const QJsonObject first = QJsonDocument::fromJson(before.Out.toUtf8())
+                                  .object()["options"]
+                                  .toArray()[0]
+                                  .toObject()["values"]
+                                  .toObject();
+    ASSERT_TRUE(first["AVTO/CENA/NAKUP"].isNull());
+    const QString table = dir.filePath("t.txt");
+    for (const char* values : {"zero", "one", "text"})
+        for (bool transposed : {false, true})
+            for (bool csv : {false, true}) {
+                SCOPED_TRACE(testing::Message() << values << transposed << csv);
+                QStringList settings = {"--values", values};
+                if (transposed)
+                    settings << "--transpose";
+                if (csv)
+                    settings << "--csv";
+                ASSERT_EQ(RunCli(QStringList{"evaluate", model, "-o", table} + settings).ExitCode,
+                          0);
+                // Read back into the model whose values it holds: nothing changes.
+                const CliResult after =
+                    RunCli(QStringList{"evaluate", model, "--options", table, "--json"} + settings);
+                ASSERT_EQ(after.ExitCode, 0) << after.Err.toStdString();
+                EXPECT_EQ(after.Out, before.Out);
+            }
+}
+
+TEST(CliEvaluate, AnEmptyCellIsAnyValueWhereverItStands) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.txt");
+    struct TCase {
+        QByteArray Table;
+        QStringList Flags;
+    } cases[] = {
+        {"\tA\tB\nNAKUP\t\t\nVZDR\t1\t1\n", {}},
+        {"\tA\tB\nNAKUP\nVZDR\t1\t1\n", {}},
+        {"\tNAKUP\tVZDR\nA\t\t\nB\t\n", {"--transpose"}},
+        {"\"\",\"A\",\"B\"\n\"NAKUP\",\"\",\"\"\n", {"--csv"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Table.toStdString());
+        WriteAll(table, c.Table);
+        const CliResult r =
+            RunCli(QStringList{"evaluate", Example, "--options", table, "--json"} + c.Flags);
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        const QJsonArray options =
+            QJsonDocument::fromJson(r.Out.toUtf8()).object()["options"].toArray();
+        ASSERT_EQ(options.size(), 8);
+        for (int k : {6, 7}) {
+            const QJsonValue nakup = options[k].toObject()["values"].toObject()["AVTO/CENA/NAKUP"];
+            EXPECT_EQ(nakup.toArray().size(), 3) << k;
+        }
+    }
+}
+
+TEST(CliEvaluate, WithLinkingOffRepeatedNamesGoThroughATableByTheirPaths) {
+    QTemporaryDir dir;
+    const QString model = dir.filePath("unlinked.lmo");
+    WriteAll(model,
+             ReadAll(Example).replace("<LINKING>True</LINKING>", "<LINKING>False</LINKING>"));
+    const QString table = dir.filePath("t.txt");
+    for (bool transposed : {false, true}) {
+        SCOPED_TRACE(transposed);
+        QStringList flags = {"--basic"};
+        if (transposed)
+            flags << "--transpose";
+        ASSERT_EQ(RunCli(QStringList{"evaluate", model, "-o", table} + flags).ExitCode, 0);
+        // Appended as new options, each gets every value of the option it copies.
+        const CliResult r = RunCli(
+            QStringList{"evaluate", model, "--options", table, "--replace", "--json"} + flags);
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Err, "");
+        const QJsonArray options =
+            QJsonDocument::fromJson(r.Out.toUtf8()).object()["options"].toArray();
+        ASSERT_EQ(options.size(), 12);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(options[k].toObject()["values"], options[k + 6].toObject()["values"]) << k;
+    }
+    // A path names the attribute; a row that names an attribute again is warned about.
+    WriteAll(table, "\tX\tY\nAVTO/TEHN/KOMF/OSEB\t3\t1\nOSEB\t1\t1\nDRUŽINA/OSEB\t2\t2\n");
+    const CliResult r = RunCli({"evaluate", model, "--options", table, "--basic", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains("the row \"DRUŽINA/OSEB\" names the same attribute"))
+        << r.Err.toStdString();
+    const QJsonObject x = QJsonDocument::fromJson(r.Out.toUtf8())
+                              .object()["options"]
+                              .toArray()[6]
+                              .toObject()["values"]
+                              .toObject();
+    EXPECT_EQ(x["AVTO/TEHN/KOMF/OSEB"].toArray()[0].toString(), QStringLiteral("več kot 4"));
+    EXPECT_EQ(x["DRUŽINA/OSEB"].toArray()[0].toString(), QStringLiteral("4"));
+}
+
+TEST(CliEvaluate, JsonListsEveryValueOfResultsFromAnyValueAndNullOnlyForUndefined) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.tab");
+    // Every basic value any value (VRAT by an empty cell); the second option has the price's
+    // inputs undefined.
+    WriteAll(table, "\tAny\tPart\nNAKUP\t*\t?\nVZDR\t*\t?\nOSEB\t*\t*\nVRAT\t\t*\nPRTLJ\t*\t*\n"
+                    "VARN\t*\t*\nBARVA\t*\t*\n");
+    const CliResult r = RunCli({"evaluate", Example, "--options", table, "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonArray options =
+        QJsonDocument::fromJson(r.Out.toUtf8()).object()["options"].toArray();
+    const QJsonObject any = options[6].toObject()["values"].toObject();
+    EXPECT_EQ(any["AVTO"].toArray().size(), 4);
+    EXPECT_EQ(any["AVTO/CENA"].toArray().size(), 3);
+    EXPECT_EQ(any["DRUŽINA"].toArray().size(), 3);
+    EXPECT_EQ(any["BARVA"].toArray().size(), 4);
+    // CENA rests on undefined values only: it is not known, rather than any value.
+    const QJsonObject part = options[7].toObject()["values"].toObject();
+    EXPECT_TRUE(part["AVTO/CENA/VZDR"].isNull());
+    EXPECT_TRUE(part["AVTO/CENA"].isNull());
+    EXPECT_EQ(part["DRUŽINA"].toArray().size(), 3);
+}
+
 } // namespace

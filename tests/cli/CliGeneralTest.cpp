@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 TEST(Cli, PrintsTheVersion) {
     const CliResult r = RunCli({"--version"});
     EXPECT_EQ(r.ExitCode, 0);
@@ -20,4 +23,57 @@ TEST(Cli, WrongUsageExitsWithTwo) {
     EXPECT_EQ(RunCli({}).ExitCode, 2);
     EXPECT_EQ(RunCli({"frobnicate"}).ExitCode, 2);
     EXPECT_EQ(RunCli({"--no-such-flag"}).ExitCode, 2);
+}
+
+TEST(Cli, CollidingStreamsAndFilesAreUsageErrors) {
+    QTemporaryDir dir;
+    const QString x = dir.filePath("x.lmo");
+    const QString rules = dir.filePath("rules.tab");
+    ASSERT_EQ(RunCli({"function", Example, "CENA", "--export", rules}).ExitCode, 0);
+    const QStringList cases[] = {
+        {"evaluate", Example, "--save", "-"},
+        {"evaluate", Example, "--save", "-", "-o", "-"},
+        {"evaluate", Example, "--save", x, "-o", x},
+        {"evaluate", Example, "--save", x, "-o", dir.path() + "/./x.lmo"},
+        {"evaluate", "-", "--options", "-"},
+        {"function", "-", "CENA", "--import", "-", "-o", x},
+        {"function", Example, "CENA", "--import", rules, "-o", "-", "--rules"},
+        {"function", Example, "CENA", "--import", rules, "-o", "-", "--export", "-"},
+        {"function", Example, "CENA", "--import", rules, "-o", x, "--export", x},
+    };
+    for (const QStringList& args : cases) {
+        const CliResult r = RunCli(args, ReadAll(Example));
+        EXPECT_EQ(r.ExitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.Out, "") << args.join(' ').toStdString();
+        EXPECT_FALSE(r.Err.isEmpty());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"rules.tab"});
+}
+
+TEST(Cli, MessagesNameWhatIsWrong) {
+    CliResult r = RunCli({"evalute", Example});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains("unknown command \"evalute\"; did you mean \"evaluate\"?"))
+        << r.Err.toStdString();
+    r = RunCli({"bogus"});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains("unknown command \"bogus\" (commands: info, convert"))
+        << r.Err.toStdString();
+    // A table cell is named by its attribute and option, not only by its positions.
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.tab");
+    WriteAll(table, "\tA\tB\nNAKUP\t1\t2\nVZDR\t1\t9\n");
+    r = RunCli({"evaluate", Example, "--options", table});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Err.contains("(atribut \"AVTO/CENA/VZDR\", varianta \"B\")"))
+        << r.Err.toStdString();
+    // A write stopped by a size limit says why.
+    for (const QStringList& args :
+         {QStringList{"report", Example, "-o", dir.filePath("r.txt")},
+          QStringList{"recompute", Example, "-o", dir.filePath("r.lmo")}}) {
+        r = RunCliWithFileSizeLimit(args, 600);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_FALSE(r.Err.contains("Unknown error")) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("File too large")) << r.Err.toStdString();
+    }
 }

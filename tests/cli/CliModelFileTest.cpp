@@ -175,4 +175,41 @@ TEST(CliRecompute, UpdatesFunctionsEvaluatesAndSaves) {
     EXPECT_EQ(RunCli({"recompute", Example}).ExitCode, 2);
 }
 
+TEST(CliModelOutput, TheExtensionChoosesTheWriterAsForConvert) {
+    QTemporaryDir dir;
+    const QString rules = dir.filePath("rules.tab");
+    ASSERT_EQ(RunCli({"function", Example, "CENA", "--export", rules}).ExitCode, 0);
+    // Each command writes its model once as a native file and once under a foreign extension;
+    // the foreign file is in the format convert gives the native one: the graph the same bytes,
+    // the models the same when read back (the legacy form also marks evaluated values).
+    const QStringList commands[] = {
+        {"recompute", Example, "-o"},
+        {"evaluate", Example, "-o", dir.filePath("table.tab"), "--save"},
+        {"function", Example, "CENA", "--import", rules, "-o"},
+    };
+    for (const QStringList& command : commands)
+        for (const char* ext : {"xml", "lif", "XML", "gml"}) {
+            SCOPED_TRACE(command.join(' ').toStdString() + " " + ext);
+            const QString native = dir.filePath("native.lmo");
+            const QString foreign = dir.filePath(QStringLiteral("out.") + QLatin1String(ext));
+            const QString converted = dir.filePath(QStringLiteral("conv.") + QLatin1String(ext));
+            ASSERT_EQ(RunCli(command + QStringList{native}).ExitCode, 0);
+            const CliResult r = RunCli(command + QStringList{foreign});
+            ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+            ASSERT_EQ(RunCli({"convert", native, converted}).ExitCode, 0);
+            EXPECT_FALSE(ReadAll(foreign).contains("<LUMO>"));
+            if (QLatin1String(ext) == "gml")
+                EXPECT_TRUE(ReadAll(foreign) == ReadAll(converted));
+            else
+                EXPECT_EQ(RunCli({"info", foreign}).Out, RunCli({"info", converted}).Out);
+        }
+    // A name without a known extension is refused before any work, as convert refuses it.
+    for (const QStringList& command : commands) {
+        const CliResult r = RunCli(command + QStringList{dir.filePath("out.txt")});
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_TRUE(r.Err.contains("cannot tell the format of")) << r.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
+    }
+}
+
 } // namespace

@@ -5,8 +5,19 @@
 #include <QFile>
 #include <QProcess>
 
-CliResult RunCli(const QStringList& args, const QByteArray& input) {
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+CliResult Run(const QStringList& args, const QByteArray& input,
+              const std::function<void()>& childSetup, const QString& outputFile = QString()) {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile, QIODevice::Append);
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
     process.start(QStringLiteral(LUMO_BIN_DIR "/lumo-cli"), args);
     CliResult result;
     if (!process.waitForStarted()) {
@@ -20,6 +31,25 @@ CliResult RunCli(const QStringList& args, const QByteArray& input) {
     result.Out = QString::fromUtf8(process.readAllStandardOutput());
     result.Err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+} // namespace
+
+CliResult RunCli(const QStringList& args, const QByteArray& input) {
+    return Run(args, input, {});
+}
+
+CliResult RunCliWithFileSizeLimit(const QStringList& args, qint64 limit) {
+    return Run(args, QByteArray(), [limit] {
+        // Writes beyond the limit fail with EFBIG instead of killing the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        setrlimit(RLIMIT_FSIZE, &size);
+    });
+}
+
+CliResult RunCliWithOutputTo(const QStringList& args, const QString& path) {
+    return Run(args, QByteArray(), {}, path);
 }
 
 QByteArray ReadAll(const QString& path) {

@@ -14,6 +14,12 @@ struct CliResult {
 /// Runs lumo-cli and waits for it (up to a minute).
 CliResult RunCli(const QStringList& args, const QByteArray& input = QByteArray());
 
+/// Runs lumo-cli with files limited to a size: writes beyond it fail as on a full disk.
+CliResult RunCliWithFileSizeLimit(const QStringList& args, qint64 limit);
+
+/// Runs lumo-cli with its standard output sent to a file (a device node the test made, say).
+CliResult RunCliWithOutputTo(const QStringList& args, const QString& path);
+
 /// The example model of the source tree.
 inline const QString Example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
 

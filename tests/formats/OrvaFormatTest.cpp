@@ -1,9 +1,8 @@
-// The sibling tool's XML format: reading, its errors, the restored XML state, and round trips.
+// The sibling tool's XML format: reading, its errors, the untouched XML state, and round trips.
 
 #include "formats/OrvaFormat.h"
 #include "FormatsTestModel.h"
 #include "base/Encoding.h"
-#include "xml/XmlGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +21,6 @@ protected:
         return file;
     }
     QString File() const { return FDir.filePath(QStringLiteral("out.xml")); }
-    void ExpectXmlStateRestored() {
-        EXPECT_EQ(XmlHeader, XmlHeaderUtf8);
-        EXPECT_TRUE(XmlUtf8);
-    }
     QTemporaryDir FDir;
 };
 
@@ -59,7 +54,6 @@ const char* kModel = R"(<MODEL>
 TEST_F(OrvaFormat, ReadsScalesTreeRulesAndOptions) {
     TLumoModel model;
     LoadFromOrvaFile(model, Write(QString::fromUtf8(kModel)));
-    ExpectXmlStateRestored();
     EXPECT_EQ(model.Name(), u"Model");
     ASSERT_EQ(model.Root()->InpCount(), 2); // the orphan lands under the root
     TLumoAttribute* top = model.Root()->Inputs(0);
@@ -106,14 +100,12 @@ TEST_F(OrvaFormat, ErrorsNameWhatIsWrongAndRestoreTheXmlState) {
         } catch (const Exception& e) {
             EXPECT_TRUE(e.Message().contains(c.message)) << e.Message().toStdString();
         }
-        ExpectXmlStateRestored();
     }
 }
 
 TEST_F(OrvaFormat, WritesAnEightBitDocumentWithoutHeaderAndSharedScales) {
     auto model = SampleModel();
     SaveToOrvaFile(*model, File());
-    ExpectXmlStateRestored();
     EXPECT_FALSE(model->Modified());
     const QByteArray bytes = ReadFileBytes(File());
     EXPECT_TRUE(bytes.startsWith("<MODEL>"));

@@ -11,7 +11,6 @@
 #include "model/OptionJsonWriter.h"
 #include "model/OptionStream.h"
 #include "model/OptionTable.h"
-#include "xml/XmlGlobals.h"
 
 #include "ModelBuilders.h"
 #include "support/Messages.h"
@@ -70,8 +69,7 @@ QStringList Model(int AKind) {
         top->Inputs(1)->SetOptVal(1, QStringLiteral("02"));
     }
     QStringList lines;
-    TXmlHeaderScope header(XmlHeaderUtf8);
-    SaveAllToStringList(m, lines);
+    SaveAllToStringList(m, lines, xfUtf8);
     return lines;
 }
 
@@ -143,6 +141,8 @@ QString RandomCell(std::mt19937& ARng, TOptDataType AType, int ASize, const QStr
         return QString();
     if (pick == 1)
         return QStringLiteral("*");
+    if (pick == 3)
+        return QStringLiteral("?");
     auto one = [&](int v) {
         return AType == odtText ? ANames[v] : QString::number(v + (AType == odtOne ? 1 : 0));
     };
@@ -166,7 +166,7 @@ QByteArray RandomTable(const TCase& ACase, int ARows, unsigned ASeed, bool ARepe
     const QStringList varn = {"ni", "je", "zelo je"};
     const std::vector<TColumn> columns = {
         {". . Nakup", nakup}, {". . Vzdrževanje", vzdr}, {"Neznan", {"x", "y"}},
-        {". Varnost", varn},  {"Vzdrževanje", vzdr},
+        {". Varnost", varn},  {"Vzdrževanje", vzdr},     {"Ocena/Cena/Nakup", nakup},
     };
     // Cells of a comma-separated table in quotes or not, quotes inside doubled.
     auto cell = [&](const QString& AText) {
@@ -195,7 +195,7 @@ QByteArray RandomTable(const TCase& ACase, int ARows, unsigned ASeed, bool ARepe
         if (ABadCell && k == ARows / 2)
             row[2] = QStringLiteral("nič takega");
         if (k % 11 == 5)
-            row = row.mid(0, 3); // a short line: the rest undefined
+            row = row.mid(0, 3); // a short line: the rest empty cells, any value
         if (k % 13 == 6)
             row << QStringLiteral("odveč"); // a cell beyond the header
         if (k == 8)
@@ -350,6 +350,101 @@ TEST(OptionBatch, LeavesToTheGeneralReaderWhatOnlyItDoes) {
     QByteArray got;
     EXPECT_FALSE(Batch(own, "\tVarnost\nprvi\tje\n", got));
     EXPECT_TRUE(got.isEmpty());
+}
+
+// The same table with options in rows or in columns: rows of ACells, the first row the header.
+QByteArray Table(const std::vector<QStringList>& ARows, bool ATransposed) {
+    QStringList lines;
+    if (ATransposed) {
+        for (const QStringList& row : ARows)
+            lines << row.join(u'\t');
+    } else {
+        qsizetype columns = 0;
+        for (const QStringList& row : ARows)
+            columns = std::max(columns, row.size());
+        for (qsizetype c = 0; c < columns; ++c) {
+            QStringList line;
+            for (const QStringList& row : ARows)
+                line << row.value(c);
+            while (!line.isEmpty() && line.last().isEmpty())
+                line.removeLast();
+            lines << line.join(u'\t');
+        }
+    }
+    return (lines.join(u'\n') + u'\n').toUtf8();
+}
+
+// "?" is an undefined value and "*" any value; an empty cell, also one missing at the end of a
+// line, is any value; an aggregate whose inputs are all known and that can be any value of its
+// scale is any value, not undefined.
+TEST(OptionBatch, KeepsUndefinedApartFromAnyValue) {
+    const std::vector<QStringList> rows = {
+        {"", "Nakup", "Vzdrževanje", "Varnost"},
+        {"Neznan", "?", "*", "je"},
+        {"Prazen", "", "veliko", "ni"},
+        {"Kratek", "3"},
+    };
+    for (const bool transposed : {true, false})
+        for (const bool json : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "transposed " << transposed << " json " << json);
+            TCase c;
+            c.Transposed = transposed;
+            c.Json = json;
+            const QByteArray table = Table(rows, transposed);
+            QByteArray want, got;
+            ASSERT_TRUE(Reference(c, table, want));
+            ASSERT_TRUE(Batch(c, table, got));
+            EXPECT_EQ(got, want);
+            if (!json)
+                continue;
+            const QString text = QString::fromUtf8(got);
+            // Undefined below: undefined; any value below, the whole scale: all its values.
+            EXPECT_TRUE(
+                text.contains(QStringLiteral("\"name\":\"Neznan\",\"values\":{\"Ocena\":null,"
+                                             "\"Ocena/Cena\":null,\"Ocena/Cena/Nakup\":null,"
+                                             "\"Ocena/Cena/Vzdrževanje\":[\"veliko\",\"malo\"]")))
+                << text.toStdString();
+            EXPECT_TRUE(
+                text.contains(QStringLiteral("\"Ocena/Cena\":[\"visoka\",\"nizka\"],"
+                                             "\"Ocena/Cena/Nakup\":[\"drag\",\"poceni\","
+                                             "\"3\"],\"Ocena/Cena/Vzdrževanje\":[\"veliko\"]")))
+                << text.toStdString();
+            EXPECT_TRUE(
+                text.contains(QStringLiteral("\"name\":\"Kratek\",\"values\":{\"Ocena\":[")))
+                << text.toStdString();
+        }
+}
+
+// Names that the code page of an 8-bit output cannot hold are counted in the order written: the
+// model's own options first, then the table's.
+TEST(OptionBatch, CountsTheOptionNamesAnEightBitOutputCannotHold) {
+    const std::vector<QStringList> rows = {
+        {"", "Varnost"}, {"Novo α", "je"}, {"čšž", "ni"}, {"Terenec 🚙", "je"}};
+    for (const bool transposed : {true, false})
+        for (const TTextEncoding encoding : {TTextEncoding::EightBit, TTextEncoding::Utf8})
+            for (const bool json : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "transposed " << transposed << " json " << json << " 8-bit "
+                             << (encoding == TTextEncoding::EightBit));
+                TCase c;
+                c.Kind = 1;
+                c.Transposed = transposed;
+                auto m = Load(c);
+                m->Options().SetStrings(0, QStringLiteral("Prvi Ω"));
+                TOptionBatchSettings settings;
+                settings.Json = json;
+                settings.Encoding = encoding;
+                settings.Threads = 2;
+                TLossyNames lossy;
+                ASSERT_TRUE(EvaluateOptionBatch(
+                    *m, Table(rows, transposed), settings, [](const QByteArray&) {}, &lossy));
+                if (json || encoding != TTextEncoding::EightBit) {
+                    EXPECT_EQ(lossy.Count, 0);
+                    continue;
+                }
+                EXPECT_EQ(lossy.Count, 3);
+                EXPECT_EQ(lossy.First, QStringLiteral("Prvi Ω"));
+            }
 }
 
 } // namespace

@@ -98,6 +98,7 @@ TEST(OptionTable, CellTextsFollowTheValueForm) {
         {odtOne, "*", "*"},      {odtOne, "0", nullptr},   {odtOne, "5", nullptr},
         {odtZero, "0;3", "03"},  {odtZero, "4", nullptr},  {odtText, "b;d", "13"},
         {odtText, "B", nullptr}, {odtText, "a;", nullptr}, {odtZero, ":", nullptr},
+        {odtOne, "?", ""},       {odtText, "?", ""},       {odtZero, "?", ""},
     };
     for (const Case& c : cases) {
         QString value = "kept";
@@ -113,7 +114,9 @@ TEST(OptionTable, CellTextsFollowTheValueForm) {
     EXPECT_EQ(raw, "1x2");
     EXPECT_EQ(TLumoOptData::CellText(varnost, "13", odtText), "b;d");
     EXPECT_EQ(TLumoOptData::CellText(varnost, "13", odtOne), "2;4");
-    EXPECT_EQ(TLumoOptData::CellText(varnost, "", odtOne), "*");
+    // Undefined and any value keep apart.
+    EXPECT_EQ(TLumoOptData::CellText(varnost, "", odtOne), "?");
+    EXPECT_EQ(TLumoOptData::CellText(varnost, "*", odtText), "*");
 }
 
 TEST(OptionTable, EleventhValueInZeroFormIsAColonAndIsRefused) {
@@ -130,7 +133,7 @@ TEST(OptionTable, EleventhValueInZeroFormIsAColonAndIsRefused) {
         FAIL() << "no error";
     } catch (const ELumoError& e) {
         EXPECT_EQ(e.Message(), "Error reading options around line 2: Napaka pri branju podatkov: "
-                               "[Atribut 0, Varianta 0] Vrednost \":\"");
+                               "[Atribut 0, Varianta 0] Vrednost \":\" (atribut \"x\", varianta \"o\")");
     }
 }
 
@@ -269,7 +272,8 @@ TEST(OptionTable, FailedImportNamesTheLineAndLeavesTheModel) {
     } catch (const ELumoError& e) {
         EXPECT_EQ(e.Message(),
                   QString::fromUtf8("Error reading options around line 3: Napaka pri branju "
-                                    "podatkov: [Atribut 1, Varianta 1] Vrednost \"nič\""));
+                                    "podatkov: [Atribut 1, Varianta 1] Vrednost \"nič\" "
+                                    "(atribut \"Avto/Tehnika/Varnost\", varianta \"B\")"));
     }
     EXPECT_EQ(Values(*m), before);
     EXPECT_EQ(in.Val(0, 1), "1"); // what was read stays in the table
@@ -417,7 +421,8 @@ TEST(OptionStream, CsvPartsAndErrorsNameTheLine) {
         FAIL() << "no error";
     } catch (const ELumoError& e) {
         EXPECT_EQ(e.Message(), "Error reading options around line 3: Napaka pri branju "
-                               "podatkov: [Atribut 1, Varianta 1] Vrednost \"3\"");
+                               "podatkov: [Atribut 1, Varianta 1] Vrednost \"3\" "
+                               "(atribut \"Avto/Tehnika/Udobje\", varianta \"y\")");
     }
     m->Settings().SetOptTranspose(true);
     try {
@@ -425,7 +430,8 @@ TEST(OptionStream, CsvPartsAndErrorsNameTheLine) {
         FAIL() << "no error";
     } catch (const ELumoError& e) {
         EXPECT_EQ(e.Message(), "Error reading options around line 4: Napaka pri branju "
-                               "podatkov: [Atribut 0, Varianta 2] Vrednost \"9\"");
+                               "podatkov: [Atribut 0, Varianta 2] Vrednost \"9\" "
+                               "(atribut \"Avto/Cena\", varianta \"o3\")");
     }
 }
 
@@ -433,10 +439,11 @@ TEST(OptionStream, WriterPutsTheModelsOwnOptionsFirst) {
     auto m = MakeModel();
     m->Settings().SetOptDataAll(false);
     m->Settings().SetOptLevels(false);
-    // "a" is option "A": overwritten in place, not appended.
+    // "a" is option "A": overwritten in place, not appended. N1 has no values for the rows the
+    // table leaves out: they are undefined.
     const QByteArray out = Stream(*m, {"\tN1\ta", "Cena\t1\t2"}, false, false, 1);
     EXPECT_EQ(out, QString::fromUtf8("\tA\tB \"x\", y\tČebula\tN1\nCena\t2\t1\t*\t1\n"
-                                     "Varnost\t4\t*\t2\t*\nUdobje\t2\t1;2\t1\t*\n")
+                                     "Varnost\t4\t*\t2\t?\nUdobje\t2\t1;2\t1\t?\n")
                        .toUtf8());
 }
 

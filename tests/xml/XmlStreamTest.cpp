@@ -22,7 +22,7 @@
 namespace lumo {
 namespace {
 
-using XmlStream = test::XmlStateTest;
+class XmlStream : public ::testing::Test {};
 
 QString WriteBytes(const QTemporaryDir& ADir, const QByteArray& ABytes) {
     const QString path = ADir.filePath(QStringLiteral("doc.xml"));
@@ -274,11 +274,10 @@ TEST_F(XmlStream, SavedFileHoldsTheWholeTextEncodedAtOnce) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.xml"));
     for (const bool utf8 : {true, false}) {
-        XmlUtf8 = utf8;
-        XmlHeader = utf8 ? XmlHeaderUtf8 : XmlHeaderPlain;
-        root.SaveToFile(path);
+        const TXmlForm form = utf8 ? xfUtf8 : xf8Bit;
+        root.SaveToFile(path, form);
         QStringList lines;
-        root.SaveToStringList(lines);
+        root.SaveToStringList(lines, form);
         const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
