@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -87,13 +86,6 @@ TEST_F(OptGenFormTest, FirstUseTicksTheBasicAttributesAndKeepsTheSelectionForThe
     EXPECT_EQ(dlg.MaxStepEdit()->value(), 1);
     EXPECT_TRUE(dlg.ImproveCheck()->isChecked());
     EXPECT_TRUE(dlg.UnidirectionalCheck()->isChecked());
-    if (qEnvironmentVariableIsSet("LUMO_SCREENSHOT_DIR")) {
-        dlg.ToggleAttribute(Att("Tehnika"));
-        dlg.resize(dlg.sizeHint());
-        dlg.grab().save(QDir(qEnvironmentVariable("LUMO_SCREENSHOT_DIR"))
-                            .filePath(QStringLiteral("optgenform.png")));
-        dlg.SelectAllBasic();
-    }
 
     // Unticked Varnost stays unticked for another goal and the next use with the same model.
     dlg.ToggleAttribute(Att("Varnost"));

@@ -12,8 +12,10 @@
 #include "ui/printing/PrintPreview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
@@ -71,10 +73,24 @@ protected:
         form->EvaluationPage()->SetCurrentCell(form->AllList().IndexOf(At(AAttPath)), AOpt);
     }
 
-    /// Runs the page's command; the report window that it opens saves its report.
-    TSavedReport Window(const char* ACommand) {
+    /// Saves a picture of AWidget for the user guide when LUMO_SCREENSHOT_DIR names a folder.
+    static void Shot(QWidget* AWidget, const char* AName, QSize ASize = QSize()) {
+        if (!qEnvironmentVariableIsSet("LUMO_SCREENSHOT_DIR"))
+            return;
+        AWidget->setWindowState(Qt::WindowNoState);
+        AWidget->resize(ASize.isValid() ? ASize : AWidget->sizeHint());
+        AWidget->show();
+        QApplication::processEvents();
+        AWidget->grab().save(QDir(qEnvironmentVariable("LUMO_SCREENSHOT_DIR"))
+                                 .filePath(QString::fromUtf8(AName) + QStringLiteral(".png")));
+        AWidget->hide();
+    }
+
+    /// Runs the page's command; the report window that it opens saves its report (and its
+    /// picture as AShot).
+    TSavedReport Window(const char* ACommand, const char* AShot = nullptr) {
         TSavedReport saved;
-        asker->Dialogs.push_back([this, &saved](QDialog* ADialog) {
+        asker->Dialogs.push_back([this, &saved, AShot](QDialog* ADialog) {
             auto* preview = qobject_cast<TPreviewForm*>(ADialog);
             EXPECT_NE(preview, nullptr);
             if (preview == nullptr)
@@ -85,6 +101,8 @@ protected:
             preview->Previewer()->SaveTextToFile(text, 80, 0, tsfText);
             preview->Previewer()->SaveTextToFile(data, 80, 0, tsfData);
             saved = {Read(text), Read(data)};
+            if (AShot != nullptr)
+                Shot(preview, AShot, QSize(860, 560));
             return false;
         });
         QAction* action = form->Action(QString::fromUtf8(ACommand));
@@ -149,7 +167,7 @@ TEST_F(AnalysisReportsTest, SelectiveExplanationAgreesWithTheCommandLine) {
     // Options with weak and strong points, and one with undefined values.
     for (int opt : {oMestni, oDruzinski, oLuksuzni, oRabljeni}) {
         Cell(QStringLiteral("AVTO"), opt);
-        ExpectSame(Window("SelExplItem"),
+        ExpectSame(Window("SelExplItem", opt == oMestni ? "report-explanation" : nullptr),
                    Cli(QStringLiteral("explain"), {QStringLiteral("--option"), Opt(opt)}),
                    "explain " + std::to_string(opt));
     }
@@ -169,7 +187,7 @@ TEST_F(AnalysisReportsTest, PlusMinusOneAgreesWithTheCommandLine) {
     for (const auto& c : cases) {
         const QString att = QString::fromUtf8(c.Att);
         Cell(att, c.Opt);
-        ExpectSame(Window("PlusMinusItem"),
+        ExpectSame(Window("PlusMinusItem", c.Opt == oDruzinski ? "report-plusminus" : nullptr),
                    Cli(QStringLiteral("plusminus"), {QStringLiteral("--option"), Opt(c.Opt),
                                                      QStringLiteral("--attribute"), att}),
                    std::string("plusminus ") + c.Att);
@@ -197,12 +215,14 @@ TEST_F(AnalysisReportsTest, ComparisonAgreesWithTheCommandLine) {
             for (int opt : c.Others)
                 compare->OptSel()->item(opt)->setCheckState(Qt::Checked);
             EXPECT_TRUE(compare->OKBtn()->isEnabled());
+            if (c.Reference == oDruzinski)
+                Shot(compare, "compoptform");
             return true;
         });
         QStringList options{Opt(c.Reference)};
         for (int opt : c.Others)
             options << Opt(opt);
-        ExpectSame(Window("CompOptItem"),
+        ExpectSame(Window("CompOptItem", c.Reference == oDruzinski ? "report-compare" : nullptr),
                    Cli(QStringLiteral("compare"),
                        {QStringLiteral("--options"), options.join(QLatin1Char(','))}),
                    "compare " + options.join(QLatin1Char(',')).toStdString());
@@ -243,6 +263,8 @@ TEST_F(AnalysisReportsTest, GeneratorAgreesWithTheCommandLine) {
             (c.Degrade ? gen->DegradeCheck() : gen->ImproveCheck())->setChecked(true);
             gen->MaxStepEdit()->setValue(c.MaxSteps);
             gen->UnidirectionalCheck()->setChecked(c.Unidirectional);
+            if (&c == &cases[0])
+                Shot(gen, "optgenform");
             gen->ShownEdit()->setValue(100);
             gen->setResult(QDialog::Rejected);
             gen->GenerateClick();
@@ -262,7 +284,8 @@ TEST_F(AnalysisReportsTest, GeneratorAgreesWithTheCommandLine) {
             args << QStringLiteral("--bidirectional");
         if (c.Unticked != nullptr)
             args << QStringLiteral("--constant") << QString::fromUtf8(c.Unticked);
-        ExpectSame(Window("OptGenItem"), Cli(QStringLiteral("generate"), args),
+        ExpectSame(Window("OptGenItem", &c == &cases[0] ? "report-generator" : nullptr),
+                   Cli(QStringLiteral("generate"), args),
                    "generate " + args.join(QLatin1Char(' ')).toStdString());
     }
 }
