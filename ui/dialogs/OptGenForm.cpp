@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -564,6 +565,13 @@ void TOptGenForm::WaitRun() {
     QEventLoop loop;
     connect(this, &TOptGenForm::RunEnded, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool TOptGenForm::event(QEvent* AEvent) {
+    // A status tip stops at the first window on its way up: the dialog is one.
+    if (AEvent->type() == QEvent::StatusTip && parentWidget() != nullptr)
+        return QCoreApplication::sendEvent(parentWidget(), AEvent);
+    return QDialog::event(AEvent);
 }
 
 void TOptGenForm::reject() {

@@ -20,9 +20,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <condition_variable>
 #include <mutex>
 
@@ -431,4 +433,23 @@ TEST_F(EvaluationPageTest, AGeneratorRunStoppedHalfWayLeavesTheWindowResponsiveA
     // The model's values are the option's own again.
     EXPECT_EQ(Cell(rAvto, 1), QStringLiteral("slab"));
     EXPECT_EQ(Att(form, QStringLiteral("Varnost"))->OptVal(1), QStringLiteral("0"));
+}
+
+TEST_F(EvaluationPageTest, TheGeneratorsTreeShowsTheDescriptionsInTheStatusLine) {
+    CarPage(rAvto, 1);
+    Att(form, QStringLiteral("Varnost"))->SetDescription(QStringLiteral("Varnost vozila"));
+    QString shown;
+    asker->Dialogs.push_back([&](QDialog* ADialog) {
+        auto* gen = qobject_cast<TOptGenForm*>(ADialog);
+        gen->resize(400, 500);
+        gen->show();
+        QTreeWidgetItem* varnost = gen->TreeView()->topLevelItem(0)->child(1)->child(0);
+        QTest::mouseMove(gen->TreeView()->viewport(),
+                         gen->TreeView()->visualItemRect(varnost).center());
+        shown = frame.statusBar()->currentMessage();
+        gen->hide();
+        return false;
+    });
+    ASSERT_TRUE(Trigger(form, "OptGenItem"));
+    EXPECT_EQ(shown, QStringLiteral("Varnost vozila"));
 }
