@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
 #include <condition_variable>
@@ -181,6 +183,29 @@ TEST_F(OptGenFormTest, NodesShowTheirDescriptionOnlyInTheStatusLineAndARightClic
     popup->hide();
     // A right click selects without ticking.
     EXPECT_TRUE(dlg.IsTicked(Att("Varnost")));
+
+    // A left click on the label selects; only one on the check picture changes the selection.
+    QTreeWidgetItem* udobje = varnost->parent()->child(1);
+    QWidget* viewport = dlg.TreeView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {},
+                      dlg.TreeView()->visualItemRect(udobje).center());
+    EXPECT_EQ(dlg.TreeView()->currentItem(), udobje);
+    EXPECT_TRUE(dlg.IsSelected(Att("Udobje")));
+    QStyleOptionViewItem option;
+    option.initFrom(dlg.TreeView());
+    option.rect = dlg.TreeView()->visualItemRect(udobje);
+    option.features = QStyleOptionViewItem::HasCheckIndicator |
+                      QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    option.text = udobje->text(0);
+    option.icon = udobje->icon(0);
+    option.decorationSize = dlg.TreeView()->iconSize();
+    const QRect check = dlg.TreeView()->style()->subElementRect(
+        QStyle::SE_ItemViewItemCheckIndicator, &option, dlg.TreeView());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, check.center());
+    EXPECT_FALSE(dlg.IsSelected(Att("Udobje")));
+    EXPECT_FALSE(dlg.IsTicked(Att("Udobje")));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, check.center());
+    EXPECT_TRUE(dlg.IsSelected(Att("Udobje")));
     dlg.hide();
 }
 
