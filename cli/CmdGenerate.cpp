@@ -50,6 +50,7 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         "generate", "Search for the smallest changes of an option that reach another value");
     struct TGenerateArgs {
         std::string Model;
+        std::string From;
         std::string Option;
         std::string Goal;
         bool Degrade = false;
@@ -61,10 +62,11 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         std::int64_t Limit = 1000000;
         bool One = false;
         std::string Format = "text";
+        bool Json = false;
         std::string Out;
     };
     auto args = std::make_shared<TGenerateArgs>();
-    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    AddModelInput(sub, args->Model, args->From);
     sub->add_option("--option", args->Option, "Option: its name or @N, its 1-based position")
         ->required();
     sub->add_option("--goal", args->Goal, "Goal attribute: its name or a /-path")->required();
@@ -87,11 +89,14 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                 "together: the fewest steps of basic values in the search direction (among "
                 "equals, those with more steps against it). --one lists instead every change of "
                 "one basic attribute that reaches a target.");
+    auto* json = sub->add_flag("--json", args->Json, "Write JSON, as --format json");
     sub->add_option("--format", args->Format, "Output: text, data, html or json (default text)")
+        ->excludes(json)
         ->check(CLI::IsMember({"text", "data", "html", "json"}));
     sub->add_option("-o,--output", args->Out, "File to write (standard output by default)");
     sub->callback([args, &AStatus] {
-        TLoadedModel loaded = ReadModel(QString::fromStdString(args->Model));
+        TLoadedModel loaded =
+            ReadModel(QString::fromStdString(args->Model), QString::fromStdString(args->From));
         TLumoModel& model = *loaded.Model;
         TGenerateRequest request;
         request.Option = FindOption(model, QString::fromStdString(args->Option));
@@ -113,7 +118,7 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                                       "solutions may not be the least-cost ones")
                            .arg(args->Limit));
         const QString out = QString::fromStdString(args->Out);
-        if (args->Format == "json")
+        if (args->Format == "json" || args->Json)
             WriteOutput(out, GenerateResultToJson(result));
         else if (result.Solutions.empty())
             PrintError(QStringLiteral("no solution was found"));
