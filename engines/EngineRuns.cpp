@@ -64,14 +64,14 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
     gen.SetMaxSteps(aRequest.MaxSteps);
     gen.SetUnidirectional(aRequest.Unidirectional);
     gen.SetChangeUnordered(aRequest.ChangeUnordered);
-    TLumoAttributeList constants(false);
+    result.Constants = std::make_unique<TLumoAttributeList>(false);
     for (TLumoAttribute* att : aRequest.Constants) {
         // A linked attribute takes its values from its link: keeping it constant keeps the link
         // constant (the search varies only attributes without a link).
-        for (; att != nullptr && !constants.Contains(att); att = att->Link())
-            constants.Add(att);
+        for (; att != nullptr && !result.Constants->Contains(att); att = att->Link())
+            result.Constants->Add(att);
     }
-    gen.SetConstants(&constants);
+    gen.SetConstants(result.Constants.get());
     gen.OnEmitCheck = [&](const intarray&, const TLumoGenSolutions&) {
         const std::int64_t n = gen.EmitCount();
         if (aRequest.Progress && n % 4096 == 0)
@@ -117,7 +117,6 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
         result.DistanceOpDir = gen.CurrentDistanceOpDir();
     }
     gen.OnEmitCheck = nullptr;
-    gen.SetConstants(nullptr);
     result.Targets = gen.Targets();
     result.EmitCount = gen.EmitCount();
     return result;

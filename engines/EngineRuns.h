@@ -42,7 +42,10 @@ struct TGenerateRequest {
 
 /// The solutions of a run, each as one value set per attribute of the network.
 struct TGenerateResult {
-    /// The network (its nodes, sequence and structure, for reports).
+    /// The request's constant attributes, which Generator still points to, so that a report of
+    /// the results can mark them.
+    std::unique_ptr<TLumoAttributeList> Constants;
+    /// The network (its nodes, sequence, structure and constants, for reports).
     std::unique_ptr<TLumoGenerator> Generator;
     /// Every attribute of the network in search sequence, linked attributes after their node's
     /// own attribute.

@@ -124,6 +124,22 @@ void TLumoModel::DeleteOption(int Idx) {
         FSelected.remove(Idx, 1);
 }
 
+QStringList TLumoModel::OptionRecord(int Idx, const TLumoAttributeList& ABasic) const {
+    QStringList record{FOptions->Strings(Idx)};
+    for (int i = 0; i < ABasic.Count(); ++i)
+        record << ABasic.Objects(i)->OptVal(Idx);
+    return record;
+}
+
+void TLumoModel::SetOptionRecord(int Idx, const TLumoAttributeList& ABasic,
+                                 const QStringList& ARecord) {
+    if (ARecord.isEmpty())
+        return;
+    FOptions->SetStrings(Idx, ARecord[0]);
+    for (int i = 0; i < ABasic.Count() && i + 1 < ARecord.size(); ++i)
+        ABasic.Objects(i)->SetOptVal(Idx, ARecord[i + 1]);
+}
+
 void TLumoModel::ExchangeOption(int FIdx, int TIdx) {
     FOptions->Exchange(FIdx, TIdx);
     const bool fromSel = Selected(FIdx);

@@ -206,6 +206,12 @@ public:
     void MoveOptionUp(int Idx);
     void MoveOptionDown(int Idx);
     void CopyOption(int FIdx, int TIdx);
+    /// Option Idx as a record: its name, then its value on each attribute of ABasic (the option
+    /// clipboard's form).
+    QStringList OptionRecord(int Idx, const TLumoAttributeList& ABasic) const;
+    /// Option Idx from a record of OptionRecord, values matched by position: attributes beyond
+    /// the record keep their values. An empty record changes nothing.
+    void SetOptionRecord(int Idx, const TLumoAttributeList& ABasic, const QStringList& ARecord);
     /// Removes every option: names, selection and all attributes' values.
     void ClearOptions();
     /// Options beyond the selection text count as selected.

@@ -192,11 +192,22 @@ bool TFormatter::CheckPageBreak(TBox* ABox) {
             }
         if (!Fits(height))
             NewPage();
-        return Fits(height) && Fits(ABox->Height());
+        return Fits(height) && Fits(ABox->Height()) && !HoldsForcedBreak(ABox);
     } else if (!Fits(ABox->Height())) {
         NewPage();
     }
-    return Fits(ABox->Height());
+    // Placed whole, a group that fits would never let its boxes start their new pages.
+    return Fits(ABox->Height()) && !(vertical && HoldsForcedBreak(ABox));
+}
+
+bool TFormatter::HoldsForcedBreak(const TBox* ABox) const {
+    const auto* g = static_cast<const TBoxGroup*>(ABox);
+    for (int i = 0; i < g->Count(); ++i) {
+        const TBox* b = g->GetBox(i);
+        if (b != nullptr && (b->PageBreak() == -2 || (IsVerticalGroup(b) && HoldsForcedBreak(b))))
+            return true;
+    }
+    return false;
 }
 
 void TFormatter::PlaceBox(TBox* ABox) {

@@ -78,7 +78,8 @@ public:
     virtual void NewPage();
     virtual bool Fits(int AHeight) const;
     virtual bool IsVerticalGroup(const TBox* ABox) const;
-    /// Whether the box goes onto the page whole; may start a new page first.
+    /// Whether the box goes onto the page whole; may start a new page first. A vertical group
+    /// holding a box that always starts a new page (-2) never goes whole, however small it is.
     virtual bool CheckPageBreak(TBox* ABox);
     virtual void PlaceBox(TBox* ABox);
 
@@ -110,6 +111,10 @@ public:
     void AssureLineHeight();
 
 protected:
+    /// Whether a box inside the vertical group ABox (ABox itself not counted) always starts a
+    /// new page. Only vertical groups are split, so the search goes down through them only.
+    bool HoldsForcedBreak(const TBox* ABox) const;
+
     TReport* FReport; // Not owned.
     TLengths FPageOffset;
     TLengths FPageDim;

@@ -464,6 +464,29 @@ void ScaleDescriptionsPart(TReport* AReport, const TLumoModel* AModel) {
     }
 }
 
+// Brings every function up to date (consistency state, derived rules, weights), so that every
+// part shows the rules the entered ones give, whichever parts are chosen. The evaluation is
+// marked as needed when a rule changed: its results come from the rules.
+void UpdateFunctions(TLumoModel* AModel) {
+    bool changed = false;
+    AModel->ForEachAttribute([&changed](TLumoAttribute* att) {
+        TLumoFunction* funct = att->Funct();
+        if (funct == nullptr || funct->Count() == 0)
+            return;
+        TRuleArray1 before;
+        if (!changed) {
+            before.reserve(static_cast<size_t>(funct->Count()));
+            for (int r = 0; r < funct->Count(); ++r)
+                before.push_back(funct->RuleValue(r));
+        }
+        funct->UpdateFunction(false);
+        for (int r = 0; !changed && r < funct->Count(); ++r)
+            changed = !(funct->RuleValue(r) == before[static_cast<size_t>(r)]);
+    });
+    if (changed)
+        AModel->SetEvaluate(true);
+}
+
 void FunctionsPart(TReport* AReport, const TLumoModel* AModel) {
     const QString title = QStringLiteral("Funkcije");
     const bool status = Settings()->FncStatus();
@@ -487,7 +510,6 @@ void FunctionsPart(TReport* AReport, const TLumoModel* AModel) {
             line->Wr(UndefinedText());
             continue;
         }
-        funct->UpdateFunction(false);
         line->SetHIntAlign(iEnd);
         line->Wr(QStringLiteral("%1/%2").arg(funct->EntCount()).arg(funct->Count()));
         const double defined =
@@ -574,6 +596,7 @@ std::unique_ptr<TReport> CreateModelReport(TLumoModel* AModel, const TByteSet& A
                                            const TReportContext& AContext) {
     if (AModel == nullptr || AParts.Empty())
         return nullptr;
+    UpdateFunctions(AModel);
     PrepareReport(AModel);
     auto report = NewReport(AContext.Title, AFont, APen);
     TReport* r = report.get();

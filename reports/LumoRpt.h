@@ -80,7 +80,9 @@ void PrepareReport(TLumoModel* AModel);
 std::unique_ptr<TReport> NewReport(const QString& ATitle, const TFont* AFont, const TPen* APen);
 
 /// The model report with the parts in AParts (TModelReportPart members), in their fixed order.
-/// None without a model or with no parts. The chart part needs the context's chart.
+/// None without a model or with no parts. The chart part needs the context's chart. Every
+/// function is first brought up to date (derived rules, consistency state, weights), and the
+/// model evaluated again when that changed a rule.
 std::unique_ptr<TReport> CreateModelReport(TLumoModel* AModel, const TByteSet& AParts,
                                            const TFont* AFont, const TPen* APen,
                                            const TReportContext& AContext);

@@ -3,7 +3,10 @@
 #include "LumoRptTestSupport.h"
 
 #include "base/Lists.h"
+#include "engines/EngineRuns.h"
 #include "engines/LumoGenerator.h"
+
+#include <algorithm>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -272,4 +275,39 @@ TEST(LumoRptEval, GeneratorResultsOnePerTableWithOneColumn) {
     report = CreateGeneratorReport(m.Model.get(), 0, &generator, nullptr, nullptr, results,
                                    TestContext());
     EXPECT_EQ(DataLines(report.get()).value(1), "Kriterij\tStart\t1\t2");
+}
+
+TEST(LumoRptEval, GeneratorRunMarksItsConstantsWithADot) {
+    TTestModel m(1);
+    m.SetOption(0, 0, 0, 0);
+    TGenerateRequest request;
+    request.Goal = m.A;
+    request.Constants = {m.E};
+    const TGenerateResult run = RunGenerator(*m.Model, request);
+    ASSERT_FALSE(run.Solutions.empty());
+    // One value per attribute of the generator's list, as the report takes the results.
+    const std::unique_ptr<TLumoAttributeList> list = run.Generator->Attributes();
+    std::vector<intarray> results;
+    for (const std::vector<intarray>& solution : run.Solutions) {
+        intarray row;
+        for (int k = 0; k < list->Count(); ++k) {
+            const auto at =
+                std::find(run.Attributes.begin(), run.Attributes.end(), list->Objects(k));
+            row.push_back(solution[static_cast<size_t>(at - run.Attributes.begin())].front());
+        }
+        results.push_back(std::move(row));
+    }
+    auto report = CreateGeneratorReport(m.Model.get(), 0, run.Generator.get(), nullptr, nullptr,
+                                        results, TestContext());
+    ASSERT_NE(report, nullptr);
+    const QStringList data = DataLines(report.get());
+    const QString dots =
+        QStringList(static_cast<int>(results.size()), QStringLiteral(".")).join('\t');
+    EXPECT_TRUE(data.contains("  E\te0\t" + dots)) << data.join('\n').toStdString();
+    // An unchanged value of an attribute that may change stays blank.
+    for (const QString& line : data) {
+        if (line.startsWith(QStringLiteral("  D\t"))) {
+            EXPECT_FALSE(line.contains(QChar('.'))) << line.toStdString();
+        }
+    }
 }

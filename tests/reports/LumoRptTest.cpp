@@ -72,6 +72,26 @@ TEST(LumoRpt, PageHeaderIsOneRuledLineOnEveryPage) {
     EXPECT_EQ(FindAll<TRptLinerBegin>(line).size(), 1u);
 }
 
+TEST(LumoRpt, EveryPartOnANewPageWhenTheSettingAsks) {
+    TTestModel m;
+    m.Model->SetName(QStringLiteral("Izbira"));
+    const QStringList headings = {"Opis modela", "Drevo kriterijev", "Zaloge vrednosti"};
+    // The parts fit one page of every height here (0: one endless page).
+    for (int height : {0, 40, 300}) {
+        SCOPED_TRACE(height);
+        m.Model->Settings().SetPageBreak(true);
+        auto report = ModelReport(m, {0, 1, 2});
+        std::vector<QStringList> pages = TextPages(report.get(), 70, height);
+        ASSERT_EQ(pages.size(), 3u);
+        for (size_t p = 0; p < pages.size(); ++p)
+            EXPECT_TRUE(pages[p].mid(1, 2).contains(headings[static_cast<int>(p)]))
+                << pages[p].join('\n').toStdString();
+        m.Model->Settings().SetPageBreak(false);
+        report = ModelReport(m, {0, 1, 2});
+        EXPECT_EQ(TextPages(report.get(), 70, height).size(), 1u);
+    }
+}
+
 TEST(LumoRpt, NothingWithoutModelOrParts) {
     TTestModel m;
     const TFont font;
@@ -225,7 +245,7 @@ TEST(LumoRpt, RuleTablesKeepRuleNumbersWithEnteredRulesOnly) {
     QStringList data = DataLines(report.get());
     EXPECT_EQ(data.value(0), "Tabele odločitvenih pravil");
     EXPECT_EQ(data.value(1), " \tB\tC\tA");
-    EXPECT_EQ(data.value(2), "1\tnizek\tc0\tslab");
+    EXPECT_EQ(data.value(2), "1\tnizek\tc0\t<=srednji"); // derived from rule 2
     EXPECT_EQ(data.value(7), "6\tvisok\tc2\tdober");
     s.SetFncEntered(true);
     report = ModelReport(m, {5});
@@ -250,6 +270,33 @@ TEST(LumoRpt, RuleTablesKeepRuleNumbersWithEnteredRulesOnly) {
     // Without rule numbers the column is left out.
     s.SetFncShowNum(false);
     EXPECT_EQ(DataLines(ModelReport(m, {5}).get()).value(1), "B\tC\tA");
+}
+
+TEST(LumoRpt, EveryPartShowsTheFunctionsBroughtUpToDate) {
+    TTestModel m(1);
+    m.SetOption(0, 1, 1, 1); // B visok, C c2: A's rule 6
+    TLumoFunction* f = m.A->Funct();
+    m.Model->Settings().SetFncComplex(false);
+    m.Model->Settings().SetFncShowWeights(false);
+    struct TCase {
+        TByteSet Parts;
+        QString Line;
+    };
+    const TCase cases[] = {
+        {{5}, "6\tvisok\tc2\tdober"},    // rule tables alone
+        {{4, 5}, "6\tvisok\tc2\tdober"}, // after the function summary
+        {{7}, "A\tdober"},               // evaluation results
+    };
+    for (const TCase& c : cases) {
+        // A derived rule left behind by its entered neighbours (at least rule 5, visok and c1:
+        // dober), and the option evaluated with it.
+        f->SetRuleValue(5, TRuleValue{0, 0, false});
+        m.Model->Evaluation();
+        ASSERT_EQ(m.A->OptVal(0), QString(TLumoAttribute::ValueChar(0)));
+        const QStringList data = DataLines(ModelReport(m, c.Parts).get());
+        EXPECT_TRUE(data.contains(c.Line)) << data.join('\n').toStdString();
+        EXPECT_EQ(RuleText(f, {1, 2}), "2-2");
+    }
 }
 
 TEST(LumoRpt, CompactRulesAreNumberedThroughAllValuesAndRuledPerValue) {

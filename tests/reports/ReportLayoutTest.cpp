@@ -283,7 +283,6 @@ TEST(ReportLayout, GroupTallerThanAPageIsSplit) {
 
 TEST(ReportLayout, ForcedPageBreakOnTheFirstBoxMakesNoEmptyPage) {
     TLayoutFixture f(20, 10);
-    // A report that fits a page is placed whole unless it fills the page vertically.
     f.Report->SetVExtAlign(eFill);
     SectionOfLines(f.Report.get(), QStringLiteral("a"), 2)->SetPageBreak(-2);
     SectionOfLines(f.Report.get(), QStringLiteral("b"), 2)->SetPageBreak(-2);
@@ -291,6 +290,27 @@ TEST(ReportLayout, ForcedPageBreakOnTheFirstBoxMakesNoEmptyPage) {
     EXPECT_EQ(f.Fmt.Find(QStringLiteral("a0"))->Page, 1);
     EXPECT_EQ(f.Fmt.Find(QStringLiteral("b0"))->Page, 2);
     EXPECT_EQ(f.Fmt.PagesBegun, 2);
+}
+
+TEST(ReportLayout, ForcedPageBreaksHoldAlsoWhereEverythingFits) {
+    // A report far smaller than its page, on unlimited pages too: each box that always starts a
+    // new page does so, also deep inside groups that would fit whole.
+    for (int height : {0, 10, 100}) {
+        SCOPED_TRACE(height);
+        TLayoutFixture f(20, height);
+        SectionOfLines(f.Report.get(), QStringLiteral("a"), 2)->SetPageBreak(-2);
+        SectionOfLines(f.Report.get(), QStringLiteral("b"), 2)->SetPageBreak(-2);
+        TRptSection* outer = SectionOfLines(f.Report.get(), QStringLiteral("c"), 1);
+        SectionOfLines(outer, QStringLiteral("d"), 1)->SetPageBreak(-2);
+        f.Fmt.PrintReport();
+        EXPECT_EQ(f.Fmt.Find(QStringLiteral("a0"))->Page, 1) << "no empty first page";
+        EXPECT_EQ(f.Fmt.Find(QStringLiteral("a1"))->Page, 1);
+        EXPECT_EQ(f.Fmt.Find(QStringLiteral("b0"))->Page, 2);
+        EXPECT_EQ(f.Fmt.Find(QStringLiteral("b0"))->Rect.Top, 0);
+        EXPECT_EQ(f.Fmt.Find(QStringLiteral("c0"))->Page, 2) << "c's own rule lets it follow b";
+        EXPECT_EQ(f.Fmt.Find(QStringLiteral("d0"))->Page, 3);
+        EXPECT_EQ(f.Fmt.PagesBegun, 3);
+    }
 }
 
 TEST(ReportLayout, KeepTogetherFirstChildren) {

@@ -2,7 +2,7 @@
 // A scripted asker for the GUI tests: answers message boxes, file dialogs and modal dialogs from
 // queues and records what was asked.
 
-#include "ui/Asker.h"
+#include "ui/common/Asker.h"
 
 #include <QColor>
 #include <QDialog>
@@ -37,7 +37,7 @@ public:
         if (AButtons == bbOk)
             return ansOk;
         if (Answers.empty())
-            return AButtons == bbYesNo ? ansNo : ansCancel;
+            return AButtons == bbYesNo || AButtons == bbYesNoDefaultNo ? ansNo : ansCancel;
         const TAnswer answer = Answers.front();
         Answers.pop_front();
         return answer;

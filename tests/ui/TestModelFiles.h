@@ -6,7 +6,8 @@
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
-#include "ui/ModelFiles.h"
+#include "ui/common/ModelFileService.h"
+#include "ui/frame/MainForm.h"
 #include "xml/XmlGlobals.h"
 
 #include <QFile>
@@ -51,10 +52,9 @@ inline std::unique_ptr<TLumoModel> CloneModel(const TLumoModel& AModel) {
     return copy;
 }
 
-class TTestModelFiles : public TModelFiles {
+class TTestModelFiles : public TModelFileService {
 public:
     QStringList Calls;
-    bool Snapshots = true;
     QString FailLoad; // loading a file whose name ends so raises
     int FunctionChanged = 0;
     int FunctionLoaded = 0;
@@ -62,7 +62,6 @@ public:
     /// What loading builds: a model to copy into the window's model.
     std::function<void(TLumoModel&)> Builder;
 
-    bool SnapshotsAvailable() const override { return Snapshots; }
     QStringList SaveAllToStringList(TLumoModel& AModel) override {
         const int id = FNext++;
         FSnapshots[id] = CloneModel(AModel);
@@ -147,19 +146,12 @@ private:
 };
 
 /// Installs a TTestModelFiles for the lifetime of the object.
-class TFilesScope {
-public:
-    TFilesScope() {
-        auto files = std::make_unique<TTestModelFiles>();
-        FFiles = files.get();
-        FPrevious = SetModelFiles(std::move(files));
-    }
-    ~TFilesScope() { SetModelFiles(std::move(FPrevious)); }
-    TTestModelFiles* operator->() const { return FFiles; }
-
-private:
-    TTestModelFiles* FFiles;
-    std::unique_ptr<TModelFiles> FPrevious;
-};
+/// Gives AFrame a TTestModelFiles and returns it (owned by the frame).
+inline TTestModelFiles* InstallTestFiles(TMainForm& AFrame) {
+    auto files = std::make_unique<TTestModelFiles>();
+    TTestModelFiles* result = files.get();
+    AFrame.SetFileService(std::move(files));
+    return result;
+}
 
 } // namespace lumo::ui::test
