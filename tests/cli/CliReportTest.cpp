@@ -141,3 +141,21 @@ TEST(CliReport, BadArgumentsAreReported) {
         EXPECT_EQ(r.Out, "");
     }
 }
+
+TEST(CliPlusMinus, LinkedInputsStandAtTheirOwnPlaceUnderTheAnalysedAttribute) {
+    const CliResult r = RunCli({"plusminus", Example, "--option", "Mestni", "--attribute",
+                                "AVTO/TEHN/KOMF", "--format", "data"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    // Data lines indent a name by one blank per level below the top.
+    auto depth = [&](const QString& name) {
+        for (const QString& line : r.Out.split(u'\n')) {
+            const QString head = line.section(u'\t', 0, 0);
+            if (head.trimmed() == name)
+                return head.size() - head.trimmed().size();
+        }
+        return qsizetype(-1);
+    };
+    ASSERT_GE(depth("KOMF"), 0) << r.Out.toStdString();
+    EXPECT_EQ(depth("OSEB"), depth("KOMF") + 1) << r.Out.toStdString();
+    EXPECT_EQ(depth("VRAT"), depth("KOMF") + 1) << r.Out.toStdString();
+}
