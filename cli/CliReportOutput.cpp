@@ -16,7 +16,8 @@ namespace lumo::cli {
 
 void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs) {
     ASub->add_option("--format", AArgs.Format,
-                     "text (paginated text), data (tab-separated data) or html")
+                     "text (paginated text), data (tab-separated data) or html; text and data "
+                     "files are written in Windows-1250, standard output in UTF-8, HTML in UTF-8")
         ->check(CLI::IsMember({"text", "data", "html"}))
         ->capture_default_str();
     ASub->add_option("--width", AArgs.Width, "Text page width in characters")
@@ -65,10 +66,13 @@ void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReport
         else
             formatter = std::make_unique<TTextFormatter>(AReport, TLengths{0, 0},
                                                          TLengths{AArgs.Width, AArgs.Height});
-        // A file keeps the rule characters' bytes 196 and 205 of the code page; UTF-8 on
-        // standard output gets the lines those bytes draw in a console.
+        // One encoding per output: UTF-8 on standard output draws rules with box-drawing lines;
+        // a file is all Windows-1250, where the bytes 196 and 205 would read as letters, so its
+        // rules are "-" and "=".
         if (toStdout)
             formatter->SetRuleChars(QChar(BoxSingleChar), QChar(BoxDoubleChar));
+        else
+            formatter->SetRuleChars(QLatin1Char('-'), QLatin1Char('='));
         formatter->PrintReport();
         formatter->WriteToFile(text);
         if (!toStdout) {

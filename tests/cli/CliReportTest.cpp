@@ -85,7 +85,11 @@ TEST(CliReport, FilesAreWrittenInTheirEncodings) {
     ASSERT_EQ(RunCli({"report", Example, "--parts", "1", "-o", text}).ExitCode, 0);
     const QByteArray bytes = lumo::ReadFileBytes(text);
     EXPECT_TRUE(bytes.contains("\r\n"));
-    EXPECT_TRUE(bytes.contains(char(196))); // the rule character as one byte
+    // One encoding: every character reads right in Windows-1250; rules are "-" and "=", not the
+    // bytes 196 and 205, which that code page reads as letters.
+    EXPECT_FALSE(bytes.contains(char(196)));
+    EXPECT_FALSE(bytes.contains(char(205)));
+    EXPECT_TRUE(bytes.contains("----"));
     EXPECT_TRUE(lumo::Decode8Bit(bytes).contains(QStringLiteral("Tehnične lastnosti")));
     ASSERT_EQ(
         RunCli({"explain", Example, "--option", "@1", "--format", "html", "-o", html}).ExitCode, 0);
