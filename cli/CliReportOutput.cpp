@@ -14,6 +14,13 @@
 
 namespace lumo::cli {
 
+namespace {
+
+// The seed of the layout's choice of fills in every report lumo-cli writes.
+constexpr std::uint32_t ReportLayoutSeed = 1;
+
+} // namespace
+
 void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs) {
     ASub->add_option("--format", AArgs.Format,
                      "text (paginated text), data (tab-separated data) or html; text and data "
@@ -66,6 +73,8 @@ void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReport
         else
             formatter = std::make_unique<TTextFormatter>(AReport, TLengths{0, 0},
                                                          TLengths{AArgs.Width, AArgs.Height});
+        // The same report gives the same bytes: odd units of fill space do not go by chance.
+        formatter->SetRandomSeed(ReportLayoutSeed);
         // One encoding per output: UTF-8 on standard output draws rules with box-drawing lines;
         // a file is all Windows-1250, where the bytes 196 and 205 would read as letters, so its
         // rules are "-" and "=".

@@ -279,7 +279,7 @@ void TBoxGroup::DistributeFill() {
     if (remainder > 0) {
         std::uniform_int_distribution<int> pick(0, n - 1);
         for (int i = 0; i < remainder; ++i) {
-            TBox* b = fills[static_cast<size_t>(pick(ReportRandom()))];
+            TBox* b = fills[static_cast<size_t>(pick(Formatter()->Random()))];
             TLengths ext = b->ExtDim();
             ext[p] += 1;
             b->SetExtDim(ext);

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace lumo {
@@ -31,6 +32,10 @@ public:
     TFormatter& operator=(const TFormatter&) = delete;
 
     TReport* Report() const { return FReport; }
+    /// The generator that gives odd units of fill space to a fill chosen at random; seeded from
+    /// ReportRandom unless SetRandomSeed fixes it, so that the same report lays out the same.
+    std::mt19937& Random() { return FRandom; }
+    void SetRandomSeed(std::uint32_t ASeed) { FRandom.seed(ASeed); }
     const TLengths& PageOffset() const { return FPageOffset; }
     const TLengths& PageDim() const { return FPageDim; }
     const QDateTime& DateTime() const { return FDateTime; }
@@ -116,6 +121,7 @@ protected:
     bool HoldsForcedBreak(const TBox* ABox) const;
 
     TReport* FReport; // Not owned.
+
     TLengths FPageOffset;
     TLengths FPageDim;
     QDateTime FDateTime;
@@ -129,6 +135,7 @@ protected:
     bool FFontAssured = false;
     bool FPenAssured = false;
     std::unique_ptr<TPageBox> FPageBox;
+    std::mt19937 FRandom;
     int FPageNum = 0;
     TRptSection* FCurrSection = nullptr; // Context while printing; not owned.
     TRptTable* FCurrTable = nullptr;

@@ -163,3 +163,16 @@ TEST(CliPlusMinus, LinkedInputsStandAtTheirOwnPlaceUnderTheAnalysedAttribute) {
     EXPECT_EQ(depth("OSEB"), depth("KOMF") + 1) << r.Out.toStdString();
     EXPECT_EQ(depth("VRAT"), depth("KOMF") + 1) << r.Out.toStdString();
 }
+
+TEST(CliReport, TheSameInputGivesTheSameBytes) {
+    // Odd units of fill space go to fills chosen by a generator that lumo-cli seeds the same
+    // every run.
+    for (const QStringList& args :
+         {QStringList{"report", Example, "--width", "97"},
+          QStringList{"compare", Example, "--options", "@1,@2,@3,@4,@5,@6", "--width", "101"}}) {
+        const CliResult first = RunCli(args);
+        ASSERT_EQ(first.ExitCode, 0) << first.Err.toStdString();
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(RunCli(args).Out, first.Out) << args.join(' ').toStdString();
+    }
+}
