@@ -68,7 +68,7 @@ const QString& LargeFile() {
         TLumoModel m;
         BuildLargeModel(m);
         const QString p = Dir().filePath(QStringLiteral("large.lmo"));
-        SaveToFile(m, p);
+        SaveToFile(m, p, xfUtf8);
         return p;
     }();
     return path;
@@ -102,7 +102,7 @@ void BM_SaveNativeModel(benchmark::State& state) {
     LoadFromFile(m, LargeFile());
     const QString out = Dir().filePath(QStringLiteral("saved.lmo"));
     for (auto _ : state)
-        SaveToFile(m, out);
+        SaveToFile(m, out, xfUtf8);
     state.SetBytesProcessed(state.iterations() * QFileInfo(out).size());
 }
 BENCHMARK(BM_SaveNativeModel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

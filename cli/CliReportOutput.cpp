@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/LossyTexts.h"
 #include "cli/UsageError.h"
+#include "cli/PdfReportOutput.h"
 
 #include "base/Encoding.h"
 #include "model/LumoModel.h"
@@ -23,9 +24,10 @@ constexpr std::uint32_t ReportLayoutSeed = 1;
 
 void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs) {
     ASub->add_option("--format", AArgs.Format,
-                     "text (paginated text), data (tab-separated data) or html; text and data "
-                     "files are written in Windows-1250, standard output in UTF-8, HTML in UTF-8")
-        ->check(CLI::IsMember({"text", "data", "html"}))
+                     "text (paginated text), data (tab-separated data), html or pdf (A4 pages); "
+                     "text and data files are written in Windows-1250, standard output in UTF-8, "
+                     "HTML in UTF-8")
+        ->check(CLI::IsMember({"text", "data", "html", "pdf"}))
         ->capture_default_str();
     ASub->add_option("--width", AArgs.Width, "Text page width in characters")
         ->check(CLI::Range(1, 100000))
@@ -57,6 +59,10 @@ void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReport
         throw EUsageError(QStringLiteral("there is nothing to report"));
     const QString out = QString::fromStdString(AArgs.Out);
     const bool toStdout = out.isEmpty() || IsStdStream(out);
+    if (AArgs.Format == "pdf") {
+        WritePdfReport(AReport, out);
+        return;
+    }
     QString text;
     if (AArgs.Format == "html") {
         THtmlWriter writer(QStringLiteral("Poročilo LUMO"));

@@ -34,9 +34,9 @@ TReportContext ReportContextFor(const QString& AModelFile);
 
 /// Writes the report as paginated text (Windows-1250 with CR LF, form feeds and rules drawn with
 /// "-" and "=" in a file, UTF-8 with LF and box-drawing rules on standard output), tab-separated
-/// data (the same encodings) or HTML (UTF-8; with a byte-order mark and CR LF in a file). A report
-/// that could not be built (none) is an error. Texts of the model that an 8-bit file cannot hold
-/// are named in a warning.
+/// data (the same encodings), HTML (UTF-8; with a byte-order mark and CR LF in a file) or PDF (A4
+/// pages, as the desktop program prints them). A report that could not be built (none) is an
+/// error. Texts of the model that an 8-bit file cannot hold are named in a warning.
 void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReportOutputArgs& AArgs);
 
 } // namespace lumo::cli

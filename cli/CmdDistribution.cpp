@@ -4,7 +4,7 @@
 #include "cli/CliModelFiles.h"
 #include "cli/CliSupport.h"
 
-#include "engines/EngineRuns.h"
+#include "engines/DistributionRun.h"
 #include "model/LumoModel.h"
 
 namespace lumo::cli {

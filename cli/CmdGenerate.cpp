@@ -7,7 +7,7 @@
 #include "cli/CliSupport.h"
 #include "cli/ProgressBar.h"
 
-#include "engines/EngineRuns.h"
+#include "engines/GeneratorRun.h"
 #include "model/LumoModel.h"
 #include "reports/LumoRpt.h"
 #include "reports/Report.h"
@@ -90,9 +90,9 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                 "equals, those with more steps against it). --one lists instead every change of "
                 "one basic attribute that reaches a target.");
     auto* json = sub->add_flag("--json", args->Json, "Write JSON, as --format json");
-    sub->add_option("--format", args->Format, "Output: text, data, html or json (default text)")
+    sub->add_option("--format", args->Format, "Output: text, data, html, pdf or json (default text)")
         ->excludes(json)
-        ->check(CLI::IsMember({"text", "data", "html", "json"}));
+        ->check(CLI::IsMember({"text", "data", "html", "pdf", "json"}));
     sub->add_option("-o,--output", args->Out, "File to write (standard output by default)");
     sub->callback([args, &AStatus] {
         TLoadedModel loaded =
@@ -111,7 +111,9 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         request.Limit = args->Limit;
         request.OneChange = args->One;
         TProgressBar progress(QStringLiteral("Searching"), args->Limit);
-        request.Progress = [&progress](std::int64_t emitted) { progress.Step(emitted); };
+        request.Progress = [&progress](std::int64_t emitted, std::int64_t) {
+            progress.Step(emitted);
+        };
         const TGenerateResult result = RunGenerator(model, request);
         if (result.Terminated)
             PrintError(QStringLiteral("the search stopped at the limit of %1 assignments; the "

@@ -7,8 +7,13 @@
 
 #include "base/Errors.h"
 
+#include "cli/PdfReportOutput.h"
+
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,7 +54,23 @@ QString NearestWord(const QString& AText, const QStringList& AWords) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication qtApp(argc, argv);
+    // Painting PDF pages needs Qt's GUI layer; lumo-cli shows no window, so it needs no display
+    // either. Other commands stay on the core layer.
+    std::unique_ptr<QCoreApplication> qtApp;
+    if (lumo::cli::WantsPdf(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // lumo-cli reports its own errors; the platform's notes (a missing runtime folder and
+        // the like) would only get in the way of scripts reading standard error.
+        qInstallMessageHandler(
+            [](QtMsgType AType, const QMessageLogContext&, const QString& AText) {
+                if (AType == QtCriticalMsg || AType == QtFatalMsg)
+                    std::fprintf(stderr, "%s\n", qUtf8Printable(AText));
+            });
+        qtApp = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        qtApp = std::make_unique<QCoreApplication>(argc, argv);
+    }
     using namespace lumo::cli;
 
     CLI::App app{"LUMO command-line companion: qualitative multi-criteria decision models "

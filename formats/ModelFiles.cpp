@@ -5,7 +5,6 @@
 #include "formats/TreeExports.h"
 #include "model/LumoModel.h"
 #include "model/LumoModelFile.h"
-#include "xml/XmlGlobals.h"
 
 #include "base/Encoding.h"
 
@@ -65,10 +64,12 @@ QString PartlyReadWarning(const QString& AFileName) {
         .arg(AFileName);
 }
 
-void LoadModelFile(TLumoModel& AModel, const QString& AFileName, QStringList& AWarnings) {
+TModelFormat LoadModelFile(TLumoModel& AModel, const QString& AFileName, QStringList& AWarnings) {
+    TModelFormat format = mfLmo;
     switch (ModelReaderFor(AFileName)) {
     case mrXml:
         LoadFromOrvaFile(AModel, AFileName);
+        format = mfXml;
         break;
     case mrLif: {
         QString warn;
@@ -77,36 +78,38 @@ void LoadModelFile(TLumoModel& AModel, const QString& AFileName, QStringList& AW
         for (const QString& line : SplitLines(warn))
             if (!line.trimmed().isEmpty())
                 AWarnings.append(line);
+        format = mfLif;
         break;
     }
     case mrNative:
-        LoadFromFile(AModel, AFileName);
+        format = LoadFromFile(AModel, AFileName) == xf8Bit ? mfLmo1 : mfLmo;
         break;
     }
     if (AModel.LoadedFormatWarning())
         AWarnings.append(PartlyReadWarning(AFileName));
+    return format;
+}
+
+TModelFormat NativeSaveFormat(TModelFormat ARead) {
+    return ARead == mfLmo1 ? mfLmo1 : mfLmo;
 }
 
 TLoadedModel LoadModel(const QString& AFileName) {
     TLoadedModel result;
     auto model = std::make_unique<TLumoModel>();
-    LoadModelFile(*model, AFileName, result.Warnings);
+    result.Format = LoadModelFile(*model, AFileName, result.Warnings);
     result.Model = std::move(model);
     return result;
 }
 
 void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat) {
     switch (AFormat) {
-    case mfLmo: {
-        TXmlHeaderScope header(XmlHeaderUtf8);
-        SaveToFile(AModel, AFileName);
+    case mfLmo:
+        SaveToFile(AModel, AFileName, xfUtf8);
         return;
-    }
-    case mfLmo1: {
-        TXmlHeaderScope header(XmlHeaderPlain);
-        SaveToFile(AModel, AFileName);
+    case mfLmo1:
+        SaveToFile(AModel, AFileName, xf8Bit);
         return;
-    }
     case mfXml:
         SaveToOrvaFile(AModel, AFileName);
         return;

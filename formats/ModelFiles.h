@@ -43,15 +43,21 @@ TModelReaderKind ModelReaderFor(const QString& AFileName);
 QString PartlyReadWarning(const QString& AFileName);
 
 /// Reads a model file into AModel, which must be freshly created, with the reader of its
-/// extension. Warnings of the reader (content read only partly, the legacy reader's notes) are
-/// appended to AWarnings; they do not stop the loading. Raises the reader's error on failure,
-/// after which AModel should be discarded.
-void LoadModelFile(TLumoModel& AModel, const QString& AFileName, QStringList& AWarnings);
+/// extension, and returns the format the file was in: mfLmo or mfLmo1 for a native file (as its
+/// header showed), mfXml or mfLif for the others. Warnings of the reader (content read only
+/// partly, the legacy reader's notes) are appended to AWarnings; they do not stop the loading.
+/// Raises the reader's error on failure, after which AModel should be discarded.
+TModelFormat LoadModelFile(TLumoModel& AModel, const QString& AFileName, QStringList& AWarnings);
 
-/// A model read from a file, with the reader's warnings.
+/// The native format to save a model in that was read in ARead: the older form for a file read
+/// in the older form, the current one for everything else.
+TModelFormat NativeSaveFormat(TModelFormat ARead);
+
+/// A model read from a file, with the reader's warnings and the format it was read in.
 struct TLoadedModel {
     std::unique_ptr<TLumoModel> Model;
     QStringList Warnings;
+    TModelFormat Format = mfLmo;
 };
 
 /// Reads a model file into a new model (see LoadModelFile). On failure nothing is returned: the
@@ -59,8 +65,7 @@ struct TLoadedModel {
 TLoadedModel LoadModel(const QString& AFileName);
 
 /// Writes the model in the format, whole or not at all (a failure leaves an existing file as it
-/// was). The native forms are written with their own header whatever XmlHeader holds, which is
-/// left unchanged. The native forms and the sibling tool's format clear the model's modified
+/// was). The native forms and the sibling tool's format clear the model's modified
 /// flag, the others leave it. Raises ELumoError for a format this build cannot write.
 void SaveModel(TLumoModel& AModel, const QString& AFileName, TModelFormat AFormat);
 

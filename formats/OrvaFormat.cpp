@@ -1,10 +1,10 @@
 #include "formats/OrvaFormat.h"
 
+#include "formats/AttributeNameIndex.h"
 #include "formats/ScaleCategories.h"
 #include "model/LumoModel.h"
 #include "model/LumoModelFile.h"
 #include "model/LumoStr.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlItem.h"
 
 #include <QHash>
@@ -16,22 +16,6 @@
 namespace lumo {
 
 namespace {
-
-// For the duration of a read or write: no header line and 8-bit text; afterwards, also after an
-// error, the UTF-8 header and UTF-8 text again.
-class TOrvaXmlState {
-public:
-    TOrvaXmlState() {
-        XmlHeader.clear();
-        XmlUtf8 = false;
-    }
-    ~TOrvaXmlState() {
-        XmlHeader = XmlHeaderUtf8;
-        XmlUtf8 = true;
-    }
-    TOrvaXmlState(const TOrvaXmlState&) = delete;
-    TOrvaXmlState& operator=(const TOrvaXmlState&) = delete;
-};
 
 QString UnknownValue(const TLumoAttribute* AAtt, const QString& AName) {
     return LumoStr::UnknownAttributeValue().arg(AAtt ? AAtt->Name() : QStringLiteral("NULL"),
@@ -53,14 +37,28 @@ QList<TLumoAttribute*> PreOrder(const TLumoModel& AModel) {
     return list;
 }
 
-TLumoAttribute* FirstByName(const TLumoModel& AModel, const QString& AName) {
-    TLumoAttribute* found = nullptr;
-    AModel.ForEachAttribute([&](TLumoAttribute* att) {
-        if (!found && att->Name() == AName)
-            found = att;
-    });
-    return found;
-}
+// Value indices by name, per attribute: the first value of each name, as ValueIndex finds it.
+class TValueIndexes {
+public:
+    int Index(const TLumoAttribute* AAtt, const QString& AName) {
+        const TLumoDiscreteScale* scale = AAtt ? AAtt->DiscreteScale() : nullptr;
+        if (scale == nullptr)
+            return ValueIndex(AAtt, AName);
+        auto it = FByScale.find(scale);
+        if (it == FByScale.end()) {
+            QHash<QString, int> names;
+            for (int v = scale->Count() - 1; v >= 0; --v)
+                names.insert(scale->Names(v), v);
+            it = FByScale.insert(scale, names);
+        }
+        const auto found = it->constFind(AName);
+        return found != it->constEnd() ? *found : ValueIndex(AAtt, AName);
+    }
+
+private:
+    // Scales do not change while a file is read.
+    QHash<const TLumoDiscreteScale*, QHash<QString, int>> FByScale;
+};
 
 // --- reading
 
@@ -123,6 +121,8 @@ private:
             }
         }
         SetCategoryBounds(*scale, marks);
+        if (!FScaleByName.contains(scale->Name()))
+            FScaleByName.insert(scale->Name(), scale.get());
         FScales.push_back(std::move(scale));
     }
 
@@ -135,16 +135,14 @@ private:
         for (int i = 0; i < AItem.ItemCount(); ++i) {
             const TXmlItem& item = *AItem.Item(i);
             if (item.Name() == u"PARENT" && !item.Text().isEmpty()) {
-                parent = FirstByName(FModel, item.Text());
+                parent = FNames.First(item.Text());
             } else if (item.Name() == u"SCALE") {
-                for (const auto& scale : FScales)
-                    if (scale->Name() == item.Text()) {
-                        auto copy = std::make_unique<TLumoDiscreteScale>();
-                        copy->AssignObject(scale.get());
-                        copy->AssignScale(scale.get());
-                        att->SetScale(std::move(copy));
-                        break;
-                    }
+                if (const TLumoDiscreteScale* scale = FScaleByName.value(item.Text(), nullptr)) {
+                    auto copy = std::make_unique<TLumoDiscreteScale>();
+                    copy->AssignObject(scale);
+                    copy->AssignScale(scale);
+                    att->SetScale(std::move(copy));
+                }
             } else if (item.Name() == u"FUNCTION") {
                 function = item.Text();
             }
@@ -154,17 +152,16 @@ private:
                                  .arg(MaxAttributeDepth));
         TLumoAttribute* added = att.get();
         (parent ? parent : FModel.Root())->AddAttribute(att.release());
-        FFunctionNames.append({function, added});
+        FNames.Added(added);
+        // The first attribute that records a name (letter case aside) owns it.
+        const QString key = function.toCaseFolded();
+        if (!FFunctionNames.contains(key))
+            FFunctionNames.insert(key, added);
     }
 
     void ReadFunction(const TXmlItem& AItem) {
         const QString name = AItem.ItemAsString(QStringLiteral("NAME"));
-        TLumoAttribute* att = nullptr;
-        for (const auto& [fname, fatt] : FFunctionNames)
-            if (fname.compare(name, Qt::CaseInsensitive) == 0) {
-                att = fatt;
-                break;
-            }
+        TLumoAttribute* att = FFunctionNames.value(name.toCaseFolded(), nullptr);
         if (att == nullptr)
             throw ELumoError(QStringLiteral("Nepoznana funkcija \"%1\"").arg(name));
         const QString list = AItem.ItemAsString(QStringLiteral("ATTRLIST"));
@@ -187,8 +184,8 @@ private:
                 rule.ItemAsString(QStringLiteral("CONDITION")).split(QLatin1Char(';'));
             intarray args;
             for (int a = 0; a < att->InpCount(); ++a)
-                args.push_back(ValueIndex(att->Inputs(a), condition.value(a)));
-            const int value = ValueIndex(att, rule.ItemAsString(QStringLiteral("RESULT")));
+                args.push_back(FValues.Index(att->Inputs(a), condition.value(a)));
+            const int value = FValues.Index(att, rule.ItemAsString(QStringLiteral("RESULT")));
             const int index = fnc->RuleIndex(args);
             if (index >= 0)
                 fnc->SetRuleValue(index, TRuleValue{value, value, true});
@@ -199,15 +196,9 @@ private:
     // The attribute an option value names: the n-th value naming X goes to the n-th basic
     // attribute named X (the writer lists the basic attributes in pre-order), else to the first
     // attribute of that name.
-    static TLumoAttribute* OptionAttribute(const TLumoModel& AModel, const QString& AName,
-                                           int AOccurrence) {
-        int seen = 0;
-        TLumoAttribute* found = nullptr;
-        AModel.ForEachAttribute([&](TLumoAttribute* att) {
-            if (!found && att->IsBasic() && att->Name() == AName && seen++ == AOccurrence)
-                found = att;
-        });
-        return found ? found : FirstByName(AModel, AName);
+    TLumoAttribute* OptionAttribute(const QString& AName, int AOccurrence) const {
+        TLumoAttribute* found = FNames.Basic(AName, AOccurrence);
+        return found ? found : FNames.First(AName);
     }
 
     void ReadOption(const TXmlItem& AItem) {
@@ -222,11 +213,12 @@ private:
             const QString value = item.ItemAsString(QStringLiteral("VALUE"));
             if (attName.isEmpty() || value.isEmpty())
                 continue;
-            TLumoAttribute* att = OptionAttribute(FModel, attName, occurrences[attName]++);
+            TLumoAttribute* att = OptionAttribute(attName, occurrences[attName]++);
             if (att == nullptr)
                 continue;
             const QString code =
-                value == u"*" ? value : QString(TLumoAttribute::ValueChar(ValueIndex(att, value)));
+                value == u"*" ? value
+                              : QString(TLumoAttribute::ValueChar(FValues.Index(att, value)));
             // Stored at this option's place, so that a value left out does not shift the others.
             att->SetOptVal(option, code);
         }
@@ -234,7 +226,10 @@ private:
 
     TLumoModel& FModel;
     std::vector<std::unique_ptr<TLumoDiscreteScale>> FScales;
-    QList<QPair<QString, TLumoAttribute*>> FFunctionNames;
+    QHash<QString, const TLumoDiscreteScale*> FScaleByName; // the first declared of each name
+    QHash<QString, TLumoAttribute*> FFunctionNames;         // case-folded function names
+    TAttributeNameIndex FNames;
+    TValueIndexes FValues;
 };
 
 // --- writing
@@ -348,9 +343,9 @@ std::unique_ptr<TXmlItem> BuildDocument(const TLumoModel& AModel) {
 } // namespace
 
 void LoadFromOrvaFile(TLumoModel& AModel, const QString& AFileName) {
-    TOrvaXmlState state;
+    // The sibling tool's files have no header line and are 8-bit text.
     TXmlItem root;
-    root.LoadFromFile(AFileName);
+    root.LoadFromFile(AFileName, xfNoHeader);
     if (root.Name() != u"MODEL")
         throw ELumoError(QStringLiteral("Nepoznan format datoteke \"%1\"").arg(AFileName));
     AModel.Clear();
@@ -359,8 +354,7 @@ void LoadFromOrvaFile(TLumoModel& AModel, const QString& AFileName) {
 }
 
 void SaveToOrvaFile(TLumoModel& AModel, const QString& AFileName) {
-    TOrvaXmlState state;
-    BuildDocument(AModel)->SaveToFile(AFileName);
+    BuildDocument(AModel)->SaveToFile(AFileName, xfNoHeader);
     AModel.SetModified(false);
 }
 

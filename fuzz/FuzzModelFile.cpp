@@ -1,11 +1,11 @@
 // Fuzz target: the native model file. Reads the input as a model document (or a subtree), checks
 // that the model evaluates and its functions update, then writes it as an undo snapshot, reads
-// that back and writes it again: both snapshots must agree. The file form must read back too.
+// that back and writes it again: both snapshots must agree. The file form must read back too, in
+// the form (header) the input had.
 #include "base/Encoding.h"
 #include "base/Errors.h"
 #include "model/LumoMod.h"
 #include "model/LumoModelFile.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlItem.h"
 
 #include <cstdint>
@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As a file is read: the older header means the 8-bit code page.
     const bool eightBit = bytes.startsWith(XmlHeaderPlain.toLatin1());
     const QStringList lines = SplitLines(eightBit ? Decode8Bit(bytes) : DecodeUtf8(bytes));
-    XmlHeader = XmlHeaderUtf8;
 
     TLumoModel model;
+    TXmlForm form = xfUtf8;
     try {
         TXmlItem doc;
-        doc.LoadFromStringList(lines);
+        form = doc.LoadFromStringList(lines);
         if (doc.Name() == u"SUBTREE") {
             std::unique_ptr<TLumoAttribute> att = LoadFromStringList(model, lines);
             if (!att)
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<TXmlItem> fileDoc =
         TLumoModelFile(model).ModelDocument(TLumoModelFile::smFile);
     QStringList fileLines;
-    fileDoc->SaveToStringList(fileLines);
+    fileDoc->SaveToStringList(fileLines, form);
     try {
         Exercise(model);
     } catch (const ELumoError&) {
@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TLumoModel fromFile;
     try {
-        LoadAllFromStringList(fromFile, fileLines);
+        if (LoadAllFromStringList(fromFile, fileLines) != form)
+            Fail("the file form reads back in another form");
     } catch (const Exception& e) {
         Fail("the file form does not read back", &e);
     }

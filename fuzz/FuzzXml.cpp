@@ -13,13 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QStringList lines = lumo::SplitLines(lumo::DecodeUtf8(bytes));
     lumo::TXmlItem first;
+    lumo::TXmlForm form = lumo::xfUtf8;
     try {
-        first.LoadFromStringList(lines);
+        form = first.LoadFromStringList(lines);
     } catch (const lumo::Exception&) {
         return 0; // a clear error is a fine answer to bad input
     }
     QStringList written;
-    first.SaveToStringList(written);
+    first.SaveToStringList(written, form);
     lumo::TXmlItem second;
     try {
         second.LoadFromStringList(written);
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     QStringList rewritten;
-    second.SaveToStringList(rewritten);
+    second.SaveToStringList(rewritten, form);
     if (rewritten != written) {
         std::fprintf(stderr, "document changed on the second round trip\n");
         for (qsizetype i = 0; i < std::max(written.size(), rewritten.size()); ++i)

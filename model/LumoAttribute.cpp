@@ -408,6 +408,15 @@ int TLumoAttribute::FunctionSize() const {
     return static_cast<int>(size);
 }
 
+TTableSize TLumoAttribute::TableSize() const {
+    const int n = FunctionSize();
+    if (n < 0)
+        return tsNone;
+    if (n <= SmallTableRules)
+        return tsSmall;
+    return n <= MaxTableRules ? tsLarge : tsTooLarge;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Option values
 
@@ -559,6 +568,74 @@ void TLumoAttribute::ReverseScaleValues() {
             const int v = CharValue(ch);
             if (v >= 0 && v < count)
                 ch = ValueChar(count - 1 - v);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    });
+}
+
+void TLumoAttribute::RemoveScale() {
+    FScale.reset();
+    FFunction.reset();
+    FOptions.Clear();
+    // The parent's table reads this attribute's values: without a scale it cannot stay.
+    if (FParent != nullptr && !FParent->IsRoot()) {
+        FParent->FFunction.reset();
+        FParent->FOptions.Clear();
+    }
+}
+
+void TLumoAttribute::ChangeScale(const TLumoScale* AScale) {
+    if (AScale == FScale.get())
+        return;
+    if (AScale == nullptr) {
+        RemoveScale();
+        return;
+    }
+    std::unique_ptr<TLumoScale> copy = TLumoDiscreteScale::CopyOf(AScale);
+    // Tables made for a scale of another size or order cannot serve the new one.
+    if (!FScale || !FScale->Compatible(copy.get())) {
+        FFunction.reset();
+        if (FParent != nullptr && !FParent->IsRoot()) {
+            FParent->FFunction.reset();
+            FParent->FOptions.Clear();
+        }
+    }
+    // Values the new scale does not have are dropped; a value left without any is undefined.
+    const int count = copy->Count();
+    MapValues(FOptions, [count](const QString& s) {
+        QString out;
+        for (QChar ch : s)
+            if (CharValue(ch) < count)
+                out += ch;
+        return out;
+    });
+    FScale = std::move(copy);
+}
+
+void TLumoAttribute::ReverseScale() {
+    if (!FScale)
+        return;
+    FScale->Reverse();
+    // Everything that names a value of this scale by its index follows the new order.
+    if (FFunction)
+        FFunction->ReverseClass();
+    if (FParent != nullptr && FParent->FFunction)
+        FParent->FFunction->ReverseAttr(FParent->InpIndex(this));
+    ReverseScaleValues();
+}
+
+void TLumoAttribute::ExchangeScaleValues(int Idx1, int Idx2) {
+    if (Idx1 == Idx2)
+        return;
+    MapValues(FOptions, [Idx1, Idx2](const QString& s) {
+        QString out = s;
+        for (QChar& ch : out) {
+            const int v = CharValue(ch);
+            if (v == Idx1)
+                ch = ValueChar(Idx2);
+            else if (v == Idx2)
+                ch = ValueChar(Idx1);
         }
         std::sort(out.begin(), out.end());
         return out;

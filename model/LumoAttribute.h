@@ -27,6 +27,21 @@ class TLumoScale;
 class TStrList;
 
 using TLumoAttributeList = TLumoTypedList<TLumoAttribute>;
+
+/// Function tables of up to this many rules are made without a question.
+inline constexpr int SmallTableRules = 200;
+/// Function tables of more rules than this are not made in the editor; between the two limits
+/// the user is asked first. (TLumoFunction::MaxRuleCount bounds what fits in memory at all.)
+inline constexpr int MaxTableRules = 1000;
+
+/// How the rule table a new function would have compares with those limits.
+enum TTableSize {
+    tsNone,     ///< the attribute cannot have a function
+    tsSmall,    ///< up to SmallTableRules rules
+    tsLarge,    ///< up to MaxTableRules rules: ask first
+    tsTooLarge, ///< more: refuse
+};
+
 /// A filter over attributes.
 using TAttributeCondition = std::function<bool(const TLumoAttribute*)>;
 
@@ -45,6 +60,11 @@ public:
     void Pad(int n);
     void Clear();
     QStringList Texts() const;
+    /// The same stored form: equal cells over equal pools (equal lists may also be stored
+    /// differently, so unequal does not mean different texts).
+    bool operator==(const TOptionValues& AOther) const {
+        return FCells == AOther.FCells && FPool == AOther.FPool;
+    }
 
     /// The raw cell of entry idx (0 beyond the end) and its text as a view; buf holds a one
     /// character value.
@@ -146,6 +166,21 @@ public:
     bool CanUseWeights() const;
     /// Number of rules a function would have, -1 when it cannot have one; saturates at INT_MAX.
     int FunctionSize() const;
+    /// FunctionSize against SmallTableRules and MaxTableRules.
+    TTableSize TableSize() const;
+
+    /// Takes the scale away with what rests on it: the own function and option values, and the
+    /// parent's function and option values (unless the parent is the model's root).
+    void RemoveScale();
+    /// Gives the attribute a copy of AScale (none: RemoveScale). A scale that is not Compatible
+    /// with the old one also frees the tables made for the old one: the own function and the
+    /// parent's function with the parent's values. Option members the new scale does not have
+    /// are dropped (a value left empty is undefined). Nothing happens for the own scale.
+    void ChangeScale(const TLumoScale* AScale);
+    /// Reverses the scale (TLumoScale::Reverse) and remaps everything that names its values by
+    /// index: the own option values, the own function's rule values and the parent function's
+    /// argument. Every option and rule keeps its meaning. Nothing happens without a scale.
+    void ReverseScale();
 
     // --- Option values ---
 

@@ -454,6 +454,60 @@ void TLumoFunction::ExchangeArgs(int A1, int A2) {
     AffectsWeights();
 }
 
+void TLumoFunction::ExchangeArgValues(int AArg, int AVal1, int AVal2) {
+    CheckArg(AArg);
+    const auto a = static_cast<size_t>(AArg);
+    for (int v : {AVal1, AVal2})
+        if (v < 0 || v >= FArgSizes[a])
+            ListIndexError(v);
+    if (AVal1 == AVal2)
+        return;
+    FFirstFastest = false;
+    // The rule of a combination with one value takes the old rule of the other.
+    Rebuild(FArgSizes, [&](intarray& args) {
+        if (args[a] == AVal1)
+            args[a] = AVal2;
+        else if (args[a] == AVal2)
+            args[a] = AVal1;
+        return true;
+    });
+    UpdateFunction(false);
+}
+
+void TLumoFunction::ExchangeFunctionValues(int AVal1, int AVal2) {
+    const int c = ScaleCount();
+    for (int v : {AVal1, AVal2})
+        if (v < 0 || v >= c)
+            ListIndexError(v);
+    if (AVal1 == AVal2)
+        return;
+    for (size_t r = 0; r < FLow.size(); ++r) {
+        const int l = FLow[r];
+        const int h = FHigh[r];
+        const bool has1 = AVal1 >= l && AVal1 <= h;
+        const bool has2 = AVal2 >= l && AVal2 <= h;
+        // Holding both values or neither, the interval names the same values as before.
+        if (has1 == has2)
+            continue;
+        const int gone = has1 ? AVal1 : AVal2;
+        const int came = has1 ? AVal2 : AVal1;
+        if (l == h) {
+            FLow[r] = FHigh[r] = came;
+            continue;
+        }
+        // The values l..h without the one that left (never empty: l < h), with the one that came.
+        const int low = std::min(gone == l ? l + 1 : l, came);
+        const int high = std::max(gone == h ? h - 1 : h, came);
+        FLow[r] = low;
+        FHigh[r] = high;
+        // Wider than the values it held: what the user entered is no longer what it says.
+        if (high - low != h - l)
+            FEntered[r] = 0;
+    }
+    AffectsWeights();
+    UpdateFunction(false);
+}
+
 void TLumoFunction::SetAllEntered(bool AEntered) {
     std::fill(FEntered.begin(), FEntered.end(), AEntered ? 1 : 0);
     AffectsWeights();

@@ -146,6 +146,8 @@ public:
     /// 0 not determined, 1 consistent, -1 inconsistent.
     int CstState() const { return FCstState; }
     bool RecalcWeights() const { return FRecalcWeights; }
+    /// Something the weights depend on has changed (a rule, or the order of a scale).
+    void AffectsWeights() { FRecalcWeights = true; }
 
     // Weight arrays (see LumoWeights.cpp).
     floatarray WeightFactors;
@@ -175,6 +177,13 @@ public:
     void DeleteFunctionValue(int AVal);
     /// After inputs A1 and A2 (1-based) exchanged places. No UpdateFunction.
     void ExchangeArgs(int A1, int A2);
+    /// After values AVal1 and AVal2 of input AArg's scale exchanged places: every rule keeps its
+    /// value for the same real-world combination.
+    void ExchangeArgValues(int AArg, int AVal1, int AVal2);
+    /// After values AVal1 and AVal2 of the function's own scale exchanged places: every rule's
+    /// interval names the same values. A rule whose interval the exchange would tear apart is no
+    /// longer entered, so that it is derived anew.
+    void ExchangeFunctionValues(int AVal1, int AVal2);
     void SetAllEntered(bool AEntered);
     /// Marks as entered every non-entered rule (AAll) or only the single-valued ones.
     void SetRulesEntered(bool AAll);
@@ -222,6 +231,9 @@ public:
     bool IsConsistent() const;
     intarray RuleInconsistentWith(int i) const;
     int CountInconsistentRules() const;
+    /// For every rule, whether RuleIsConsistent holds; linear in the table size, for views that
+    /// mark the inconsistent rules of a large table.
+    std::vector<bool> ConsistentRules() const;
     bool ArgAffects(int a) const;
     bool ArgValuePairEqual(int a, int v1, int v2) const;
     void FunctionStatusReport(TStrList& ARpt) const;
@@ -277,8 +289,6 @@ public:
     int SetAsRuleString(const QString& RStr);
 
 protected:
-    /// Something the weights depend on has changed.
-    void AffectsWeights() { FRecalcWeights = true; }
     /// The preference direction of argument AArg: +1 ascending, -1 descending, 0 unordered.
     int ArgDirection(int AArg) const;
     void CheckRule(int ARule) const;

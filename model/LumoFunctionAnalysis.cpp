@@ -32,6 +32,10 @@ int TLumoFunction::CountInconsistentRules() const {
     return analysis::CountInconsistentRules(RuleTable());
 }
 
+std::vector<bool> TLumoFunction::ConsistentRules() const {
+    return analysis::ConsistentRules(RuleTable());
+}
+
 bool TLumoFunction::ArgAffects(int a) const {
     CheckArg(a);
     return analysis::ArgAffects(RuleTable(), a);

@@ -87,12 +87,6 @@ QString TLumoModel::ModelName() const {
     return first != nullptr ? first->Name() : QString();
 }
 
-TLumoDiscreteScale* TLumoModel::DefaultScale() {
-    if (FDefaultScale != nullptr && !ObjectRegistry().Contains(FDefaultScale))
-        FDefaultScale = nullptr;
-    return FDefaultScale;
-}
-
 void TLumoModel::ForEachAttribute(const std::function<void(TLumoAttribute*)>& AFn) const {
     std::function<void(TLumoAttribute*)> walk = [&](TLumoAttribute* att) {
         AFn(att);
@@ -162,6 +156,10 @@ void TLumoModel::MoveOptionDown(int Idx) {
 void TLumoModel::CopyOption(int FIdx, int TIdx) {
     ForEachAttribute(
         [FIdx, TIdx](TLumoAttribute* att) { att->SetOptVal(TIdx, att->OptVal(FIdx)); });
+}
+
+void TLumoModel::SetOptionName(int Idx, const QString& AName) {
+    FOptions->SetStrings(Idx, AName);
 }
 
 void TLumoModel::ClearOptions() {
@@ -329,24 +327,6 @@ int TLumoModel::ValueIndexByName(const TLumoAttribute* AAtt, const QString& ANam
 
 // ---------------------------------------------------------------------------------------------
 // Tree
-
-TLumoAttribute* TLumoModel::JoinAttributes(TLumoAttribute* Antec, TLumoAttribute* Desc) {
-    if (Antec == nullptr || Desc == nullptr || Antec->InpCount() != 1 || Antec->Inputs(0) != Desc)
-        return nullptr;
-    TLumoAttribute* parent = Antec->Parent();
-    const int idx = parent != nullptr ? parent->InpIndex(Antec) : -1;
-    if (idx < 0)
-        return nullptr;
-    Antec->RemoveChild(0);
-    std::unique_ptr<TLumoAttribute> old(parent->ReplaceChild(idx, Desc));
-    if (Desc->Name().isEmpty()) {
-        Desc->SetName(Antec->Name());
-        Desc->SetDescription(Antec->Description());
-    }
-    if (Desc->Scale() == nullptr)
-        Desc->SetScale(Antec->TakeScale());
-    return Desc; // old (Antec) is freed with its function and any scale left
-}
 
 void TLumoModel::SetTreeView(TAttributeTreeSink& ATV, TLumoAttribute* ARoot) const {
     ATV.ClearTree();

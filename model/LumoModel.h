@@ -12,6 +12,7 @@
 #include "model/LumoScale.h"
 
 #include <memory>
+#include <vector>
 
 namespace lumo {
 
@@ -182,9 +183,9 @@ public:
     void SetEvaluate(bool v) { FEvaluate = v; }
     bool Linking() const { return FSettings->Linking(); }
     bool Undoing() const { return FSettings->Undoing(); }
-    /// None when the referenced scale no longer exists.
-    TLumoDiscreteScale* DefaultScale();
-    void SetDefaultScale(TLumoDiscreteScale* AScale) { FDefaultScale = AScale; }
+    /// The scale new attributes get a copy of; none when it has been freed since it was set.
+    TLumoDiscreteScale* DefaultScale() const { return FDefaultScale.Get(); }
+    void SetDefaultScale(TLumoDiscreteScale* AScale) { FDefaultScale.Set(AScale); }
     TLumoSettings& Settings() { return *FSettings; }
     const TLumoSettings& Settings() const { return *FSettings; }
     bool LoadedFromLIF() const { return FLoadedFromLIF; }
@@ -206,6 +207,8 @@ public:
     void MoveOptionUp(int Idx);
     void MoveOptionDown(int Idx);
     void CopyOption(int FIdx, int TIdx);
+    /// Renames option Idx; list errors for an index out of range.
+    void SetOptionName(int Idx, const QString& AName);
     /// Option Idx as a record: its name, then its value on each attribute of ABasic (the option
     /// clipboard's form).
     QStringList OptionRecord(int Idx, const TLumoAttributeList& ABasic) const;
@@ -240,10 +243,55 @@ public:
     /// Index of value AName in AAtt's discrete scale; ELumoError when there is none.
     static int ValueIndexByName(const TLumoAttribute* AAtt, const QString& AName);
 
+    // --- Editing the tree (LumoModelEdit.cpp) ---
+    // Each operation leaves the model consistent: a function whose table no longer fits its
+    // inputs is freed, a function whose inputs only change places follows them, and no attribute
+    // keeps a link to an attribute that is gone. The caller then calls Modify.
+
+    /// Adds a new attribute "Novi" with a copy of the default scale (no scale without one) as the
+    /// last input of AParent, whose function is freed. Returns it; none without a parent.
+    TLumoAttribute* AddNewAttribute(TLumoAttribute* AParent);
+    /// Removes AAtt with its whole subtree from its parent and frees it; the parent's function is
+    /// freed too. Nothing for none or the root.
+    void DeleteAttribute(TLumoAttribute* AAtt);
+    /// Frees all inputs of AAtt with their subtrees and its function; AAtt stays, now basic.
+    void DeleteInputs(TLumoAttribute* AAtt);
+    /// Adds a copy of ASource's subtree (of this or another model) as the last input of AParent,
+    /// whose function is freed. The copy is made first: a failure changes nothing. Returns the
+    /// copy; none when either is missing.
+    TLumoAttribute* PasteSubtree(TLumoAttribute* AParent, const TLumoAttribute* ASource);
+    /// Adds a copy of AAtt's subtree as the last top-level attribute and returns it.
+    TLumoAttribute* DuplicateSubtree(const TLumoAttribute* AAtt);
+    /// Moves AAtt one place towards the first input of its parent, whose function exchanges the
+    /// two arguments with it (rules and weights keep their meaning). False when it is first.
+    bool MoveAttributeUp(TLumoAttribute* AAtt);
+    /// The same towards the last input. False when it is last.
+    bool MoveAttributeDown(TLumoAttribute* AAtt);
+
+    /// Whether AAtt may be dropped on ATarget (none or the root: the top level): AAtt is not the
+    /// root, ATarget is neither AAtt nor in its subtree, and a drop on AAtt's own parent joins
+    /// the two (CanJoinAttributes).
+    bool CanMoveAttribute(const TLumoAttribute* AAtt, const TLumoAttribute* ATarget) const;
+    /// The attributes whose functions MoveAttribute(AAtt, ATarget) frees: the target, then the
+    /// old parent when it is another. Empty when the move is refused.
+    std::vector<TLumoAttribute*> FunctionsFreedByMove(const TLumoAttribute* AAtt,
+                                                      TLumoAttribute* ATarget) const;
+    /// Drops AAtt on ATarget: on its own parent the two are joined (JoinAttributes); otherwise
+    /// AAtt becomes the last input of ATarget (or a top-level attribute for none or the root)
+    /// and the functions of the target and the old parent are freed. Returns AAtt, or none when
+    /// CanMoveAttribute refuses (nothing changes then).
+    TLumoAttribute* MoveAttribute(TLumoAttribute* AAtt, TLumoAttribute* ATarget);
+
+    /// JoinAttributes applies, and the joined attribute's scale fits Antec's place: Desc has no
+    /// scale, Antec has none, or the two are Compatible.
+    bool CanJoinAttributes(const TLumoAttribute* Antec, const TLumoAttribute* Desc) const;
+    /// Merges the single-input aggregate Antec into its input Desc; none when not applicable.
+    /// When Desc keeps a scale that is not Compatible with Antec's, the parent's function is
+    /// freed.
+    TLumoAttribute* JoinAttributes(TLumoAttribute* Antec, TLumoAttribute* Desc);
+
     // --- Tree ---
 
-    /// Merges the single-input aggregate Antec into its input Desc; none when not applicable.
-    TLumoAttribute* JoinAttributes(TLumoAttribute* Antec, TLumoAttribute* Desc);
     void SetTreeView(TAttributeTreeSink& ATV, TLumoAttribute* ARoot) const;
     void GetScaleStrings(TStrList& Str, TLumoAttribute* Attr, const TLumoScale* CompScale) const;
     void GetDifferentScales(TStrList& Str) const;
@@ -252,10 +300,14 @@ public:
     TLumoModelStatistics Statistics() const;
 
 private:
+    /// Clears every link to AAtt, and to the attributes below it when AWithInputs; run before
+    /// they are freed.
+    void ForgetLinksInto(const TLumoAttribute* AAtt, bool AWithInputs);
+
     std::unique_ptr<TLumoAttribute> FRoot;
     bool FModified = true;
     bool FEvaluate = true;
-    TLumoDiscreteScale* FDefaultScale = nullptr; // not owned; checked against the registry
+    TLumoObjectRef<TLumoDiscreteScale> FDefaultScale; // not owned; owned by some attribute
     std::unique_ptr<TStrList> FOptions;
     QString FSelected;
     std::unique_ptr<TLumoSettings> FSettings;

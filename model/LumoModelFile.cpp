@@ -6,7 +6,6 @@
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlItem.h"
 
 #include <QDateTime>
@@ -109,42 +108,49 @@ QString RuleCodes(const TLumoFunction& AFunct, bool AHigh) {
 // ---------------------------------------------------------------------------------------------
 // Entry operations
 
-void SaveToFile(TLumoModel& AModel, const QString& AFileName) {
-    XmlUtf8 = XmlHeader == XmlHeaderUtf8;
+void SaveToFile(TLumoModel& AModel, const QString& AFileName, TXmlForm AForm) {
+    if (AForm == xfNoHeader)
+        throw ELumoError(QStringLiteral("A model file needs an XML header"));
     const std::unique_ptr<TXmlItem> doc =
         TLumoModelFile(AModel).ModelDocument(TLumoModelFile::smFile);
-    doc->SaveToFile(AFileName);
+    doc->SaveToFile(AFileName, AForm);
     AModel.SetModified(false);
 }
 
-void LoadFromFile(TLumoModel& AModel, const QString& AFileName) {
+TXmlForm LoadFromFile(TLumoModel& AModel, const QString& AFileName) {
     TXmlItem doc;
-    doc.LoadFromFile(AFileName);
+    const TXmlForm form = doc.LoadFromFile(AFileName);
     if (doc.Name() != u"LUMO")
         throw ELumoError(UnknownFileFormat().arg(AFileName));
     TLumoModelFile(AModel).LoadRoot(doc);
+    return form;
 }
 
-void SaveAllToStringList(TLumoModel& AModel, QStringList& AList) {
+void SaveAllToStringList(TLumoModel& AModel, QStringList& AList, TXmlForm AForm) {
     const std::unique_ptr<TXmlItem> doc =
         TLumoModelFile(AModel).ModelDocument(TLumoModelFile::smSnapshot);
-    doc->SaveToStringList(AList);
+    doc->SaveToStringList(AList, AForm);
     AModel.SetModified(false);
 }
 
-void LoadAllFromStringList(TLumoModel& AModel, const QStringList& AList) {
+void SaveAllToStringList(TLumoModel& AModel, QStringList& AList) {
+    SaveAllToStringList(AModel, AList, xf8Bit);
+}
+
+TXmlForm LoadAllFromStringList(TLumoModel& AModel, const QStringList& AList) {
     TXmlItem doc;
-    doc.LoadFromStringList(AList);
+    const TXmlForm form = doc.LoadFromStringList(AList);
     if (doc.Name() != u"LUMO")
         throw ELumoError(UnknownFileFormat().arg(QStringLiteral("SavedList")));
     TLumoModelFile(AModel).LoadRoot(doc);
+    return form;
 }
 
-void SaveToStringList(const TLumoModel& AModel, const TLumoAttribute* AAtt, QStringList& AList) {
-    XmlUtf8 = XmlHeader == XmlHeaderUtf8;
+void SaveToStringList(const TLumoModel& AModel, const TLumoAttribute* AAtt, QStringList& AList,
+                      TXmlForm AForm) {
     // Writing does not change the model; the reader-writer only needs it for the settings.
     TLumoModelFile file(const_cast<TLumoModel&>(AModel));
-    file.SubtreeDocument(AAtt)->SaveToStringList(AList);
+    file.SubtreeDocument(AAtt)->SaveToStringList(AList, AForm);
 }
 
 std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
@@ -163,8 +169,9 @@ std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
 }
 
 std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLumoAttribute* AAtt) {
+    // The copy never leaves memory: the header only has to be one the reader takes.
     QStringList list;
-    SaveToStringList(AModel, AAtt, list);
+    SaveToStringList(AModel, AAtt, list, xfUtf8);
     return LoadFromStringList(AModel, list);
 }
 

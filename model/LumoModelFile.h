@@ -11,6 +11,8 @@
 // value. A file that breaks this is refused with an error that names the element and its line,
 // so that no later evaluation or analysis meets a value its scale does not have.
 
+#include "xml/XmlForm.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -28,29 +30,34 @@ inline constexpr int MaxAttributeDepth = 1000;
 /// below the surrogate range of UTF-16.
 inline constexpr int MaxScaleValues = 0xD800 - 48;
 
-/// Writes the model file with the current XmlHeader (UTF-8 or the older 8-bit form): sets
-/// XmlUtf8 from it, writes the file whole or not at all and clears the modified flag. On
-/// failure (EFileError) an existing file is left as it was and the flag stays.
-void SaveToFile(TLumoModel& AModel, const QString& AFileName);
-/// Reads a model file into a freshly created model. Raises EFileError when the file cannot be
-/// read, EXmlError for a broken document, ELumoError "Nepoznan format datoteke "%s"" for another
-/// root element and ELumoError or EConvertError, with the line, for content that cannot be
-/// taken. After a failure the model holds what was read so far and should be discarded.
-void LoadFromFile(TLumoModel& AModel, const QString& AFileName);
+/// Writes the model file in AForm: xfUtf8 (the current form) or xf8Bit (the older 8-bit form
+/// "LUMO verzija 1"); xfNoHeader is refused with ELumoError, since no reader would take the file.
+/// Writes the file whole or not at all and clears the modified flag. On failure (EFileError) an
+/// existing file is left as it was and the flag stays.
+void SaveToFile(TLumoModel& AModel, const QString& AFileName, TXmlForm AForm);
+/// Reads a model file into a freshly created model and returns the form it was stored in
+/// (xfUtf8 or xf8Bit), so that it can be saved the same way. Raises EFileError when the file
+/// cannot be read, EXmlError for a broken document, ELumoError "Nepoznan format datoteke "%s""
+/// for another root element and ELumoError or EConvertError, with the line, for content that
+/// cannot be taken. After a failure the model holds what was read so far and should be discarded.
+TXmlForm LoadFromFile(TLumoModel& AModel, const QString& AFileName);
 
-/// The undo snapshot: the model as text lines (current XmlHeader first), without version and
+/// The undo snapshot: the model as text lines in AForm (its header first), without version and
 /// creation time. Clears the modified flag.
+void SaveAllToStringList(TLumoModel& AModel, QStringList& AList, TXmlForm AForm);
+/// The undo snapshot with the older header, the form snapshots are taken in.
 void SaveAllToStringList(TLumoModel& AModel, QStringList& AList);
-/// Reads a snapshot into a freshly created model (see LoadFromFile; the name in the unknown
-/// format message is "SavedList").
-void LoadAllFromStringList(TLumoModel& AModel, const QStringList& AList);
+/// Reads a snapshot into a freshly created model and returns its form (see LoadFromFile; the
+/// name in the unknown format message is "SavedList").
+TXmlForm LoadAllFromStringList(TLumoModel& AModel, const QStringList& AList);
 
-/// Writes AAtt with its whole subtree (the model's root when none) as a "SUBTREE" document;
-/// sets XmlUtf8 as SaveToFile does.
-void SaveToStringList(const TLumoModel& AModel, const TLumoAttribute* AAtt, QStringList& AList);
-/// Reads a "SUBTREE" document into a new attribute that belongs to no tree, or none when the
-/// document holds no attribute. Raises ELumoError "Nepoznan format seznama nizov" for another
-/// root. The model is not changed.
+/// Writes AAtt with its whole subtree (the model's root when none) as a "SUBTREE" document with
+/// the header of AForm.
+void SaveToStringList(const TLumoModel& AModel, const TLumoAttribute* AAtt, QStringList& AList,
+                      TXmlForm AForm);
+/// Reads a "SUBTREE" document (either header) into a new attribute that belongs to no tree, or
+/// none when the document holds no attribute. Raises ELumoError "Nepoznan format seznama nizov"
+/// for another root. The model is not changed.
 std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
                                                    const QStringList& AList);
 /// A detached copy of AAtt and its subtree (scales, functions, option values), texts unchanged.

@@ -16,4 +16,10 @@ QString StatisticsText(const TLumoModelStatistics& AStat) {
         .arg(AStat.Options);
 }
 
+QString ModelStatusText(const TLumoModel& AModel) {
+    const QString stat = StatisticsText(AModel.Statistics());
+    return AModel.Settings().ModelProtect() ? QStringLiteral("[Urejanje preprečeno] ") + stat
+                                            : stat;
+}
+
 } // namespace lumo

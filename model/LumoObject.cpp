@@ -24,6 +24,11 @@ void TLumoObject::AssignObject(const TLumoObject* AObj) {
     SetDescription(AObj->Description());
 }
 
+std::uint64_t TGlobalLumoList::Serial(const TLumoObject* obj) const {
+    const auto it = FObjects.find(obj);
+    return it != FObjects.end() ? it->second : 0;
+}
+
 void TGlobalLumoList::Register(const TLumoObject* obj) {
     FObjects.emplace(obj, ++FSerial);
 }

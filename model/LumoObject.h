@@ -63,6 +63,9 @@ private:
 class TGlobalLumoList {
 public:
     bool Contains(const TLumoObject* obj) const { return FObjects.count(obj) > 0; }
+    /// The number the object got when it was registered, unique for the whole run; 0 when it is
+    /// not registered (freed, or never made).
+    std::uint64_t Serial(const TLumoObject* obj) const;
     int Count() const { return static_cast<int>(FObjects.size()); }
 
     void Register(const TLumoObject* obj);
@@ -79,6 +82,29 @@ private:
 
 /// The process-wide registry.
 TGlobalLumoList& ObjectRegistry();
+
+/// A reference to a model object that does not own it and reads as none once the object is
+/// freed, also when a new object has been made at the same address since: the object's registry
+/// serial is kept beside its address and must still match.
+template <class T> class TLumoObjectRef {
+public:
+    TLumoObjectRef() = default;
+    explicit TLumoObjectRef(T* AObj) { Set(AObj); }
+    void Set(T* AObj) {
+        FObj = AObj;
+        FSerial = AObj != nullptr ? ObjectRegistry().Serial(AObj) : 0;
+    }
+    /// The object, or none when it is gone.
+    T* Get() const {
+        return FObj != nullptr && FSerial != 0 && ObjectRegistry().Serial(FObj) == FSerial
+                   ? FObj
+                   : nullptr;
+    }
+
+private:
+    T* FObj = nullptr; // not owned; never dereferenced unless the serial matches
+    std::uint64_t FSerial = 0;
+};
 
 /// A list of model objects.
 class TLumoList : public TObjList {

@@ -182,6 +182,13 @@ void TLumoDiscreteScale::AssignScale(const TLumoScale* AScl) {
         }
 }
 
+std::unique_ptr<TLumoDiscreteScale> TLumoDiscreteScale::CopyOf(const TLumoScale* AScale) {
+    auto copy = std::make_unique<TLumoDiscreteScale>();
+    copy->AssignObject(AScale);
+    copy->AssignScale(AScale);
+    return copy;
+}
+
 void TLumoDiscreteScale::Reverse() {
     SetGoodBad();
     TLumoScale::Reverse();

@@ -5,6 +5,7 @@
 #include "model/LumoObject.h"
 
 #include <limits>
+#include <memory>
 
 namespace lumo {
 
@@ -108,6 +109,9 @@ public:
     bool Equal(const TLumoScale* AScale) const override;
     void AssignScale(const TLumoScale* AScl) override;
     void Reverse() override;
+
+    /// A new scale with AScale's name, description, order, unit, thresholds and values.
+    static std::unique_ptr<TLumoDiscreteScale> CopyOf(const TLumoScale* AScale);
 
     const TLumoScaleValueList& Values() const { return FValues; }
     QString Names(int idx) const { return FValues.Names(idx); }

@@ -8,8 +8,26 @@ QString RootName() {
 QString UndefinedScale() {
     return QStringLiteral("<nedefinirana>");
 }
+QString NewScaleValue() {
+    return QStringLiteral("nova vrednost");
+}
 QString UnknownAttributeValue() {
     return QStringLiteral("Neznana vrednost atributa \"%1\": \"%2\"");
+}
+QString NewAttributeName() {
+    return QStringLiteral("Novi");
+}
+QString LargeTableQuestion() {
+    return QStringLiteral(
+        "S tem ukazom boste naredili tabelo, ki bo obsegala %1 pravil, kar je zelo veliko. "
+        "Priporočamo, da prej preoblikujete drevo, tako da bo imel atribut \"%2\" manj "
+        "naslednikov, oziroma bodo imeli le-ti manjše zaloge vrednosti.\r\rŽelite kljub temu "
+        "narediti veliko tabelo?");
+}
+QString TooLargeTable() {
+    return QStringLiteral("S tem ukazom bi naredili tabelo, ki bi obsegala %1 pravil, kar je "
+                          "preveč. Preoblikujte drevo, tako da bo imel atribut \"%2\" manj "
+                          "naslednikov, oziroma bodo imeli Le-ti manjše zaloge vrednosti.");
 }
 QString FunctionTooLarge() {
     return QStringLiteral("Funkcija atributa \"%1\" bi obsegala %2 pravil, kar je preveč.");

@@ -10,8 +10,16 @@ namespace lumo::LumoStr {
 QString RootName();
 /// First entry of the scale chooser: no scale.
 QString UndefinedScale();
+/// The name a new scale value gets.
+QString NewScaleValue();
 /// Unknown value name in a file: attribute name (or "NULL"), value name.
 QString UnknownAttributeValue();
+/// Name of a new attribute.
+QString NewAttributeName();
+/// The question before a large function table is made: number of rules, attribute name.
+QString LargeTableQuestion();
+/// The refusal of a function table that is too large: number of rules, attribute name.
+QString TooLargeTable();
 /// A function whose table would not fit in memory: attribute name, number of rules.
 QString FunctionTooLarge();
 

@@ -208,6 +208,16 @@ void THtmlWriter::WriteText(TRptText* AText) {
     const QString text = AText->Text();
     if (text.isEmpty())
         return;
+    QString encoded;
+    if (auto* memo = dynamic_cast<TRptMemo*>(AText)) {
+        // A browser shows a line break in the text as a blank: the memo's lines are broken
+        // explicitly, as they are on the printed page.
+        const QStringList lines = memo->Lines();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            encoded += (i > 0 ? QStringLiteral("<br/>") : QString()) + HtmlEncode(lines[i]);
+    } else {
+        encoded = HtmlEncode(text);
+    }
     const bool bold = AText->Bold();
     const bool italic = AText->Italic();
     const TColor color = AText->FontColor();
@@ -222,7 +232,7 @@ void THtmlWriter::WriteText(TRptText* AText) {
                  .arg(color.Red(), 2, 16, QChar('0'))
                  .arg(color.Green(), 2, 16, QChar('0'))
                  .arg(color.Blue(), 2, 16, QChar('0'));
-    s += HtmlEncode(text);
+    s += encoded;
     if (colored)
         s += QStringLiteral("</span>");
     if (italic)

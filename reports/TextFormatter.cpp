@@ -202,8 +202,8 @@ void TTextFormatter::WriteToFile(QString& AFile) const {
         if (!first)
             AFile += QChar(12);
         first = false;
-        for (int i = 0; i < FPageOffset[dirV]; ++i)
-            AFile += QStringLiteral("\r\n");
+        // The page's lines already begin with the top offset: the boxes were moved onto the
+        // page by it.
         for (const QString& line : page->Lines())
             AFile += line + QStringLiteral("\r\n");
     }

@@ -85,8 +85,9 @@ public:
     void DrawGraphic(const TRect& ARect, const TDrawCallBack& AOnDraw, TParam* AParam) override;
 
     /// Appends the pages to the text of a file: a form feed before every page but the first
-    /// (on the page's first line), the top offset as empty lines, every line ending with CR LF;
-    /// the abort line after an aborted run. Pages without lines are skipped.
+    /// (on the page's first line), every line ending with CR LF (a page's lines begin with the
+    /// empty lines of the top offset); the abort line after an aborted run. Pages without lines
+    /// are skipped.
     void WriteToFile(QString& AFile) const;
     /// Saves the pages as 8-bit text (the rule characters as bytes 196 and 205), whole or not at
     /// all; EFileError when the file cannot be written.

@@ -4,7 +4,6 @@
 #include "base/Errors.h"
 #include "base/Utils.h"
 #include "xml/XmlEntities.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlParser.h"
 
 #include <vector>
@@ -176,22 +175,22 @@ void TXmlItem::AppendToStringList(QStringList& AList, int ALevel) const {
     }
 }
 
-void TXmlItem::SaveToStringList(QStringList& AList) const {
+void TXmlItem::SaveToStringList(QStringList& AList, TXmlForm AForm) const {
     AList.clear();
-    if (!XmlHeader.isEmpty())
-        AList.append(XmlHeader);
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        AList.append(header);
     AppendToStringList(AList, 0);
 }
 
-void TXmlItem::SaveToFile(const QString& AFileName) const {
+void TXmlItem::SaveToFile(const QString& AFileName, TXmlForm AForm) const {
     QStringList lines;
-    SaveToStringList(lines);
+    SaveToStringList(lines, AForm);
     QString text;
     for (const QString& line : lines) {
         text += line;
         text += QStringLiteral("\r\n");
     }
-    WriteFileAtomic(AFileName, XmlUtf8 ? text.toUtf8() : Encode8Bit(text));
+    WriteFileAtomic(AFileName, XmlFormIsUtf8(AForm) ? text.toUtf8() : Encode8Bit(text));
 }
 
 // --- input
@@ -240,25 +239,26 @@ void TXmlItem::ReadFromParser(TXmlParser& AParser) {
     }
 }
 
-void TXmlItem::LoadFromStringList(const QStringList& AList) {
-    TXmlParser parser(AList);
+TXmlForm TXmlItem::LoadFromStringList(const QStringList& AList, TXmlForm AExpected) {
+    TXmlParser parser(AList, AExpected);
     parser.ReadTag();
     if (parser.EOL())
-        return;
+        return parser.Form();
     if (parser.EndTag())
         parser.Fail(
             QStringLiteral("Expecting an opening tag instead of \"</%1>\"").arg(parser.TagName()));
     ReadFromParser(parser);
+    return parser.Form();
 }
 
-void TXmlItem::LoadFromFile(const QString& AFileName) {
+TXmlForm TXmlItem::LoadFromFile(const QString& AFileName, TXmlForm AExpected) {
     const QByteArray bytes = ReadFileBytes(AFileName);
     // A byte-order mark makes the file UTF-8 whatever its header says; invalid UTF-8 sequences
     // become U+FFFD.
     const bool eightBit = !bytes.startsWith("\xEF\xBB\xBF") &&
-                          (XmlHeader.isEmpty() || FirstTag(bytes) == XmlHeaderPlain.toLatin1());
+                          (AExpected == xfNoHeader || FirstTag(bytes) == XmlHeaderPlain.toLatin1());
     const QString text = eightBit ? Decode8Bit(bytes) : DecodeUtf8(bytes);
-    LoadFromStringList(SplitLines(text));
+    return LoadFromStringList(SplitLines(text), AExpected);
 }
 
 // --- properties

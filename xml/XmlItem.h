@@ -3,6 +3,7 @@
 // data) and TXmlItemList (the owning list of attributes or children).
 
 #include "base/Lists.h"
+#include "xml/XmlForm.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,23 +54,25 @@ public:
     /// Appends the item's lines to AList, each beginning with ALevel blanks; children are
     /// indented XmlIndentStep blanks deeper.
     void AppendToStringList(QStringList& AList, int ALevel) const;
-    /// Clears AList, adds XmlHeader (unless empty) and then the item at level 0.
-    void SaveToStringList(QStringList& AList) const;
-    /// Writes the document to a file: lines ended by CR LF, no byte-order mark, UTF-8 when XmlUtf8
-    /// is set, the 8-bit code page otherwise. The file is replaced only when the new one is
+    /// Clears AList, adds the header line of AForm (none for xfNoHeader) and then the item at
+    /// level 0.
+    void SaveToStringList(QStringList& AList, TXmlForm AForm) const;
+    /// Writes the document in AForm to a file: lines ended by CR LF, no byte-order mark, UTF-8
+    /// for xfUtf8, the 8-bit code page otherwise. The file is replaced only when the new one is
     /// complete; on failure the old file stays and EFileError is raised.
-    void SaveToFile(const QString& AFileName) const;
+    void SaveToFile(const QString& AFileName, TXmlForm AForm) const;
 
     // --- input (the item on which loading is called becomes the document's root element)
     /// Reads this element from the parser, whose current tag is the element's start tag.
     void ReadFromParser(TXmlParser& AParser);
-    /// Reads a document from lines. A document without a root element leaves the item unchanged.
-    /// Raises EXmlError on bad input; the part read so far stays attached to the item.
-    void LoadFromStringList(const QStringList& AList);
-    /// Reads a document file: 8-bit when XmlHeader is empty or the file's first tag is the older
-    /// header, otherwise UTF-8 (a byte-order mark is skipped; a file with one is always UTF-8).
-    /// Raises EFileError when the file cannot be read.
-    void LoadFromFile(const QString& AFileName);
+    /// Reads a document from lines, its header checked against AExpected as TXmlParser does,
+    /// and returns the form the header showed. A document without a root element leaves the item
+    /// unchanged. Raises EXmlError on bad input; the part read so far stays attached to the item.
+    TXmlForm LoadFromStringList(const QStringList& AList, TXmlForm AExpected = xfUtf8);
+    /// Reads a document file and returns its form: 8-bit when AExpected is xfNoHeader or the
+    /// file's first tag is the older header, otherwise UTF-8 (a byte-order mark is skipped; a
+    /// file with one is always UTF-8). Raises EFileError when the file cannot be read.
+    TXmlForm LoadFromFile(const QString& AFileName, TXmlForm AExpected = xfUtf8);
 
     // --- properties
     const QString& Name() const { return FName; }

@@ -1,7 +1,6 @@
 #include "xml/XmlParser.h"
 
 #include "xml/XmlError.h"
-#include "xml/XmlGlobals.h"
 
 namespace lumo {
 
@@ -46,21 +45,20 @@ const QChar GreaterThan('>');
 
 } // namespace
 
-TXmlParser::TXmlParser(const QStringList& AList) : FList(&AList) {
-    XmlUtf8 = !XmlHeader.isEmpty();
+TXmlParser::TXmlParser(const QStringList& AList, TXmlForm AExpected) : FList(&AList) {
     // Without an expected header nothing is read here: the first tag is then the root element.
-    QString tag;
-    if (!XmlHeader.isEmpty())
-        tag = NextTag();
-    bool matches = tag == XmlHeader;
+    if (AExpected == xfNoHeader)
+        return;
+    const QString tag = NextTag();
     if (tag == XmlHeaderPlain) {
-        // The older header is accepted whatever is expected: the document is an 8-bit one and a
-        // later save without a new setting writes it so.
-        matches = true;
-        XmlUtf8 = false;
-    }
-    if (!matches || FEOL)
+        // The older header is accepted whatever is expected: the document is an 8-bit one.
+        FForm = xf8Bit;
+    } else if (tag == XmlHeaderOf(AExpected)) {
+        FForm = AExpected;
+    } else {
+        // Also an input without any tag: the header is then missing.
         Fail(QStringLiteral("Missing or unrecognized XML header"));
+    }
 }
 
 void TXmlParser::Fail(const QString& AMessage) const {

@@ -3,6 +3,7 @@
 // in memory (clipboard, undo snapshot) reads exactly like a file.
 
 #include "base/Lists.h"
+#include "xml/XmlForm.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,11 @@ namespace lumo {
 /// part of the data. Lives for one load; does not own the lines.
 class TXmlParser : public TObject {
 public:
-    /// Starts reading AList (which must outlive the parser) and checks the header against
-    /// XmlHeader; sets XmlUtf8 from what it finds. Raises EXmlError
+    /// Starts reading AList (which must outlive the parser) and checks its header against the
+    /// form expected: xfUtf8 takes either header, xf8Bit only the older one, xfNoHeader reads
+    /// none (the first tag is then the root element). Raises EXmlError
     /// "Missing or unrecognized XML header" when the header is wrong or missing.
-    explicit TXmlParser(const QStringList& AList);
+    explicit TXmlParser(const QStringList& AList, TXmlForm AExpected = xfUtf8);
 
     QString ClassName() const override { return QStringLiteral("TXmlParser"); }
 
@@ -47,6 +49,8 @@ public:
     bool EOL() const { return FEOL; }
     /// Number of lines taken so far.
     int Line() const { return FLine; }
+    /// The form of the document as its header showed it.
+    TXmlForm Form() const { return FForm; }
 
     /// Raises EXmlError with AMessage after the prefix "Error reading XML around line %d: ",
     /// the line being Line() + 1.
@@ -64,6 +68,7 @@ private:
     static QString NextAttribute(QString& ARest);
 
     const QStringList* FList; // Not owned.
+    TXmlForm FForm = xfNoHeader;
     int FLine = 0;
     // The buffer is FStr from FPos on; consumed text is dropped lazily so that a long line full
     // of tags is not copied again for every tag.

@@ -64,7 +64,7 @@ TEST(CliGenerate, Errors) {
     EXPECT_EQ(RunCli({"generate", Example, "--option", "Mestni", "--goal", "NIČ"}).ExitCode, 1);
     EXPECT_EQ(RunCli({"generate", Example, "--option", "Mestni"}).ExitCode, 2);
     EXPECT_EQ(
-        RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--format", "pdf"})
+        RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--format", "rtf"})
             .ExitCode,
         2);
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -121,6 +124,43 @@ TEST(CliReport, AnalysisReports) {
     EXPECT_EQ(lines.value(2), "Kriterij\tMestni\tDružinski");
 }
 
+TEST(CliReport, PdfPagesForEveryReportCommand) {
+    struct TCase {
+        QStringList Args;
+        const char* Heading; // on the first page
+    };
+    const TCase cases[] = {
+        {{"report", Example, "--parts", "1,2"}, "Drevo kriterijev"},
+        {{"plusminus", Example, "--option", "Družinski", "--attribute", "AVTO"},
+         "Analiza \"plus/minus 1\""},
+        {{"explain", Example, "--option", "@1"}, "Slabosti"},
+        {{"compare", Example, "--options", "Mestni,@2"}, "Primerjava variant"},
+        {{"generate", Example, "--option", "Mestni", "--goal", "AVTO"}, "AVTO"},
+    };
+    QTemporaryDir dir;
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    for (const TCase& c : cases) {
+        const QString name = dir.filePath(c.Args[0] + QStringLiteral(".pdf"));
+        const CliResult r = RunCli(c.Args + QStringList{"--format", "pdf", "-o", name});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Err, QString()) << "nothing but the PDF";
+        EXPECT_TRUE(lumo::ReadFileBytes(name).startsWith("%PDF-")) << name.toStdString();
+        if (pdftotext.isEmpty())
+            continue;
+        QProcess text;
+        text.start(pdftotext, {QStringLiteral("-layout"), name, QStringLiteral("-")});
+        text.waitForFinished(60000);
+        const QString first = QString::fromUtf8(text.readAllStandardOutput()).section('\f', 0, 0);
+        EXPECT_TRUE(first.contains(QStringLiteral("LUMO"))) << first.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Stran\\s+1")).match(first).hasMatch());
+        EXPECT_TRUE(first.contains(QString::fromUtf8(c.Heading))) << c.Heading;
+    }
+    // On standard output too.
+    const CliResult out = RunCli({"report", Example, "--parts", "1", "--format=pdf"});
+    ASSERT_EQ(out.ExitCode, 0) << out.Err.toStdString();
+    EXPECT_TRUE(out.Out.startsWith(QStringLiteral("%PDF-")));
+}
+
 TEST(CliReport, BadArgumentsAreReported) {
     struct TCase {
         QStringList Args;
@@ -130,7 +170,7 @@ TEST(CliReport, BadArgumentsAreReported) {
     const TCase cases[] = {
         {{"report", Example, "--parts", "1,9"}, 2, "\"9\" is not a report part"},
         {{"report", Example, "--parts", "x"}, 2, "\"x\" is not a report part"},
-        {{"report", Example, "--format", "pdf"}, 2, "pdf"},
+        {{"report", Example, "--format", "rtf"}, 2, "rtf"},
         {{"explain", Example, "--option", "Nobena"}, 1, "Nobena"},
         {{"compare", Example, "--options", "@1,@99"}, 1, "@99"},
         {{"plusminus", Example, "--option", "@1", "--attribute", "NIC"}, 1, "NIC"},

@@ -116,4 +116,24 @@ inline TLumoAttribute* RandomTree(TLumoModel& model, std::mt19937& rng, bool lin
     return goal;
 }
 
+// Car (3 values) = min(Price + Safety, 2) over Price (3 values) and Safety (3 values, "low",
+// "mid", "high"); option "A" has Price 0 and Safety {0, 1}.
+struct CarModel {
+    TLumoModel model;
+    TLumoAttribute *car, *price, *safety;
+    CarModel() {
+        car = Att(model.Root(), QStringLiteral("Car"), 3);
+        price = Att(car, QStringLiteral("Price"), 3);
+        safety = Att(car, QStringLiteral("Safety"), 3);
+        auto* s = safety->DiscreteScale();
+        s->SetNames(0, QStringLiteral("low"));
+        s->SetNames(1, QStringLiteral("mid"));
+        s->SetNames(2, QStringLiteral("high"));
+        Funct(car, SumRule(3));
+        model.AddOption(QStringLiteral("A"));
+        SetOpt(price, 0, {0});
+        SetOpt(safety, 0, {1});
+    }
+};
+
 } // namespace lumo::enginetest

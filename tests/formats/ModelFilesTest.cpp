@@ -3,7 +3,6 @@
 #include "base/Encoding.h"
 #include "base/Errors.h"
 #include "model/LumoMod.h"
-#include "xml/XmlGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +58,6 @@ TEST(ModelFiles, ReadersByExtension) {
 
 class ModelFilesIo : public ::testing::Test {
 protected:
-    void SetUp() override { XmlHeader = XmlHeaderUtf8; }
-    void TearDown() override { XmlHeader = XmlHeaderUtf8; }
-
     QString Write(const QString& AName, const QByteArray& ABytes) {
         const QString path = FDir.filePath(AName);
         QFile file(path);
@@ -85,22 +81,48 @@ TEST_F(ModelFilesIo, LoadsWithWarningsAndSavesBothNativeForms) {
                                          "oprema ne podpira. Model je bil prebran le delno.")
                               .arg(path)));
 
-    // The older form is written with its own header; the process-wide header stays.
-    XmlHeader = XmlHeaderUtf8;
-    SaveModel(*loaded.Model, FDir.filePath("old.lmo"), mfLmo1);
-    EXPECT_EQ(XmlHeader, XmlHeaderUtf8);
-    EXPECT_TRUE(ReadFileBytes(FDir.filePath("old.lmo"))
-                    .startsWith("<?xml version=\"1.0\"?>\r\n<LUMO>\r\n  <VERSION>"));
-    XmlHeader = XmlHeaderPlain;
-    SaveModel(*loaded.Model, FDir.filePath("new.lmo"), mfLmo);
-    EXPECT_EQ(XmlHeader, XmlHeaderPlain);
-    EXPECT_TRUE(ReadFileBytes(FDir.filePath("new.lmo"))
-                    .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_EQ(loaded.Format, mfLmo);
+
+    // Each native form is written with its own header.
+    for (int round = 0; round < 2; ++round) {
+        SaveModel(*loaded.Model, FDir.filePath("old.lmo"), mfLmo1);
+        EXPECT_TRUE(ReadFileBytes(FDir.filePath("old.lmo"))
+                        .startsWith("<?xml version=\"1.0\"?>\r\n<LUMO>\r\n  <VERSION>"));
+        SaveModel(*loaded.Model, FDir.filePath("new.lmo"), mfLmo);
+        EXPECT_TRUE(ReadFileBytes(FDir.filePath("new.lmo"))
+                        .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    }
     EXPECT_FALSE(loaded.Model->Modified());
 
     TLoadedModel again = LoadModel(FDir.filePath("old.lmo"));
     EXPECT_EQ(again.Model->Name(), QStringLiteral("Čaj"));
     EXPECT_TRUE(again.Warnings.isEmpty()) << "a saved model holds only what it supports";
+}
+
+TEST_F(ModelFilesIo, TheFormatReadIsReportedAndDecidesTheNativeSaveFormat) {
+    TLoadedModel example = LoadModel(QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo"));
+    const struct {
+        const char* Name;
+        TModelFormat Written;
+        TModelFormat Read;
+        TModelFormat SaveAs;
+    } cases[] = {
+        {"a.lmo", mfLmo, mfLmo, mfLmo},
+        // The older form has no extension of its own: the header tells it.
+        {"b.lmo", mfLmo1, mfLmo1, mfLmo1},
+        {"c.xml", mfXml, mfXml, mfLmo},
+        {"d.lif", mfLif, mfLif, mfLmo},
+    };
+    for (const auto& c : cases) {
+        const QString path = FDir.filePath(QString::fromLatin1(c.Name));
+        SaveModel(*example.Model, path, c.Written);
+        TLoadedModel read = LoadModel(path);
+        EXPECT_EQ(read.Format, c.Read) << c.Name;
+        EXPECT_EQ(NativeSaveFormat(read.Format), c.SaveAs) << c.Name;
+        TLumoModel model;
+        QStringList warnings;
+        EXPECT_EQ(LoadModelFile(model, path, warnings), c.Read) << c.Name;
+    }
 }
 
 TEST_F(ModelFilesIo, EveryFormatIsWrittenAndTheModelFormatsReadBack) {

@@ -1,9 +1,8 @@
-// The sibling tool's XML format: reading, its errors, the restored XML state, and round trips.
+// The sibling tool's XML format: reading, its errors, the untouched XML state, and round trips.
 
 #include "formats/OrvaFormat.h"
 #include "FormatsTestModel.h"
 #include "base/Encoding.h"
-#include "xml/XmlGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +21,6 @@ protected:
         return file;
     }
     QString File() const { return FDir.filePath(QStringLiteral("out.xml")); }
-    void ExpectXmlStateRestored() {
-        EXPECT_EQ(XmlHeader, XmlHeaderUtf8);
-        EXPECT_TRUE(XmlUtf8);
-    }
     QTemporaryDir FDir;
 };
 
@@ -59,7 +54,6 @@ const char* kModel = R"(<MODEL>
 TEST_F(OrvaFormat, ReadsScalesTreeRulesAndOptions) {
     TLumoModel model;
     LoadFromOrvaFile(model, Write(QString::fromUtf8(kModel)));
-    ExpectXmlStateRestored();
     EXPECT_EQ(model.Name(), u"Model");
     ASSERT_EQ(model.Root()->InpCount(), 2); // the orphan lands under the root
     TLumoAttribute* top = model.Root()->Inputs(0);
@@ -106,14 +100,12 @@ TEST_F(OrvaFormat, ErrorsNameWhatIsWrongAndRestoreTheXmlState) {
         } catch (const Exception& e) {
             EXPECT_TRUE(e.Message().contains(c.message)) << e.Message().toStdString();
         }
-        ExpectXmlStateRestored();
     }
 }
 
 TEST_F(OrvaFormat, WritesAnEightBitDocumentWithoutHeaderAndSharedScales) {
     auto model = SampleModel();
     SaveToOrvaFile(*model, File());
-    ExpectXmlStateRestored();
     EXPECT_FALSE(model->Modified());
     const QByteArray bytes = ReadFileBytes(File());
     EXPECT_TRUE(bytes.startsWith("<MODEL>"));
@@ -149,4 +141,41 @@ TEST_F(OrvaFormat, RoundTripKeepsWhatTheFormatCarries) {
         LoadFromOrvaFile(read, File());
         EXPECT_EQ(Dump(read, parts), Dump(*model, parts)) << model->Name().toStdString();
     }
+}
+
+TEST_F(OrvaFormat, RepeatedNamesResolveAsAWalkOfTheTreeReadSoFar) {
+    // Two scales and two attributes named alike; X is added under B first and then under A,
+    // which stands before B: a parent "X" is then A's X, the first in pre-order.
+    const char* text = R"(<MODEL>
+  <SCALE><NAME>s</NAME><SCALEVALUE><NAME>p</NAME></SCALEVALUE><SCALEVALUE><NAME>q</NAME></SCALEVALUE></SCALE>
+  <SCALE><NAME>s</NAME><SCALEVALUE><NAME>r</NAME></SCALEVALUE></SCALE>
+  <ATTRIBUTE><NAME>A</NAME><SCALE>s</SCALE><FUNCTION>f</FUNCTION></ATTRIBUTE>
+  <ATTRIBUTE><NAME>B</NAME><SCALE>s</SCALE><FUNCTION>F</FUNCTION></ATTRIBUTE>
+  <ATTRIBUTE><NAME>X</NAME><PARENT>B</PARENT><SCALE>s</SCALE></ATTRIBUTE>
+  <ATTRIBUTE><NAME>X</NAME><PARENT>A</PARENT><SCALE>s</SCALE></ATTRIBUTE>
+  <ATTRIBUTE><NAME>Y</NAME><PARENT>X</PARENT><SCALE>s</SCALE></ATTRIBUTE>
+  <FUNCTION><NAME>F</NAME><ATTRLIST>X</ATTRLIST>
+    <RULE><CONDITION>p</CONDITION><RESULT>q</RESULT></RULE></FUNCTION>
+  <OPTION><NAME>O</NAME>
+    <OPTIONVALUE><ATTRIBUTE>X</ATTRIBUTE><VALUE>q</VALUE></OPTIONVALUE>
+    <OPTIONVALUE><ATTRIBUTE>X</ATTRIBUTE><VALUE>p</VALUE></OPTIONVALUE>
+  </OPTION>
+</MODEL>
+)";
+    TLumoModel model;
+    LoadFromOrvaFile(model, Write(QString::fromUtf8(text)));
+    TLumoAttribute* a = model.Root()->Inputs(0);
+    TLumoAttribute* b = model.Root()->Inputs(1);
+    ASSERT_EQ(a->InpCount(), 1);
+    TLumoAttribute* xa = a->Inputs(0);
+    TLumoAttribute* xb = b->Inputs(0);
+    ASSERT_EQ(xa->InpCount(), 1);
+    EXPECT_EQ(xa->Inputs(0)->Name(), u"Y");
+    EXPECT_EQ(xa->Scale()->Count(), 2); // the first scale named "s"
+    // "F" names the function of A, the first attribute that recorded it (letter case aside).
+    ASSERT_NE(a->Funct(), nullptr);
+    EXPECT_EQ(b->Funct(), nullptr);
+    // The first value naming X goes to the first basic X (B's), the second to the first X.
+    EXPECT_EQ(xb->OptVal(0), u"1");
+    EXPECT_EQ(xa->OptVal(0), u"0");
 }

@@ -63,7 +63,7 @@ TEST(ExampleModel, CarModelSavesAsItWasRead) {
     TLumoModel m;
     LoadFromFile(m, ExamplePath);
     QTemporaryDir dir;
-    SaveToFile(m, dir.filePath("Avto.lmo"));
+    SaveToFile(m, dir.filePath("Avto.lmo"), xfUtf8);
     auto lines = [](const QString& path) {
         QStringList l = SplitLines(DecodeUtf8(ReadFileBytes(path)));
         l.removeIf([](const QString& s) { return s.contains(u"<CREATED>"); });

@@ -93,6 +93,15 @@ TEST(OptionValues, ReversingTheScaleMirrorsTheMembers) {
     EXPECT_EQ(a->Options().Texts(), (QStringList{"23", "*", "0"}));
 }
 
+TEST(OptionValues, ExchangingScaleValuesExchangesTheMembers) {
+    auto a = std::unique_ptr<TLumoAttribute>(AddAtt(nullptr, "a", 4));
+    const QStringList before{"0", "1", "2", "13", "12", "*", "", "03"};
+    for (int i = 0; i < before.size(); ++i)
+        a->SetOptVal(i, before[i]);
+    a->ExchangeScaleValues(1, 2);
+    EXPECT_EQ(a->Options().Texts(), (QStringList{"0", "2", "1", "23", "12", "*", "", "03"}));
+}
+
 namespace {
 
 // T(C1(D1, D2), C2(E)) under a root.

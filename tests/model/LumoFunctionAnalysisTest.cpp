@@ -35,6 +35,25 @@ TEST(LumoFunctionAnalysis, InconsistentEntrySwitchesConsistencyOff) {
     EXPECT_EQ(fx.f->FunctStatus(), "Xw");
 }
 
+TEST(LumoFunctionAnalysis, ConsistentRulesAgreeWithTheRuleByRuleTest) {
+    // Ascending and descending inputs, an entered pair that contradicts the orders and a few
+    // rules that are consistent with everything.
+    FunctionFixture fx({3, 2, 3}, 4, ordAscending, {ordAscending, ordDescending, ordAscending});
+    Enter(fx.f, {0, 1, 0}, 3);
+    Enter(fx.f, {2, 0, 2}, 1);
+    Enter(fx.f, {1, 1, 1}, 2);
+    Enter(fx.f, {0, 0, 0}, 0);
+    fx.f->UpdateFunction(false);
+    const std::vector<bool> ok = fx.f->ConsistentRules();
+    ASSERT_EQ(static_cast<int>(ok.size()), fx.f->Count());
+    int inconsistent = 0;
+    for (int r = 0; r < fx.f->Count(); ++r) {
+        EXPECT_EQ(ok[static_cast<size_t>(r)], fx.f->RuleIsConsistent(r)) << r;
+        inconsistent += ok[static_cast<size_t>(r)] ? 0 : 1;
+    }
+    EXPECT_GT(inconsistent, 0);
+}
+
 TEST(LumoFunctionAnalysis, DescendingFunctionScaleIsConsistentForTheSameRules) {
     FunctionFixture fx({2, 2}, 3, ordDescending);
     Enter(fx.f, {0, 0}, 2);

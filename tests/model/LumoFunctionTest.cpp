@@ -328,6 +328,52 @@ TEST(Function, ExchangingArgumentsKeepsEveryRuleWithItsCombination) {
     EXPECT_EQ(fx.f->RequiredWeights, (floatarray{70.0, 30.0}));
 }
 
+TEST(Function, ExchangingArgumentValuesKeepsEveryRuleWithItsValue) {
+    FunctionFixture fx({2, 3}, 3);
+    fx.f->SetUseConsist(false);
+    Enter(fx.f, {0, 0}, 0);
+    Enter(fx.f, {0, 1}, 1);
+    Enter(fx.f, {1, 2}, 2);
+    fx.y->Inputs(1)->DiscreteScale()->MoveDown(1);
+    fx.f->ExchangeArgValues(1, 1, 2);
+    EXPECT_EQ(RuleText(fx.f, {0, 0}), "0-0+") << "value 0 did not move";
+    EXPECT_EQ(RuleText(fx.f, {0, 2}), "1-1+");
+    EXPECT_EQ(RuleText(fx.f, {1, 1}), "2-2+");
+    EXPECT_EQ(RuleText(fx.f, {0, 1}), "0-2");
+    EXPECT_EQ(fx.f->EntCount(), 3);
+    for (int r = 0; r < fx.f->Count(); ++r)
+        EXPECT_EQ(fx.f->RuleIndex(fx.f->ArgValues(r)), r) << "still in rule order";
+    EXPECT_THROW(fx.f->ExchangeArgValues(1, 0, 3), EListError);
+}
+
+TEST(Function, ExchangingFunctionValuesKeepsWhatEachRuleNames) {
+    // Values 1 and 2 of a 4-value scale exchange places. Each row: the interval before, the
+    // interval after, and whether an entered rule stays entered.
+    struct Case {
+        int low, high;
+        const char* after;
+    } cases[] = {
+        {1, 1, "2-2+"}, // a single value follows it
+        {2, 2, "1-1+"},
+        {0, 0, "0-0+"}, // neither value: unchanged
+        {1, 2, "1-2+"}, // both: the same set
+        {0, 3, "0-3+"},
+        // {2,3} would become {1,3}, no interval: the rule is no longer entered and is derived
+        // anew (here from nothing: the whole scale).
+        {2, 3, "0-3"},
+        {0, 1, "0-3"}, // {0,1} would become {0,2}
+    };
+    for (const Case& c : cases) {
+        FunctionFixture fx({2}, 4);
+        fx.f->SetUseConsist(false);
+        Enter(fx.f, {0}, c.low, c.high);
+        fx.f->ExchangeFunctionValues(1, 2);
+        EXPECT_EQ(RuleText(fx.f, {0}), c.after) << c.low << "-" << c.high;
+    }
+    FunctionFixture fx({2}, 3);
+    EXPECT_THROW(fx.f->ExchangeFunctionValues(0, 3), EListError);
+}
+
 TEST(Function, SortRulesSwitchesBetweenTheTwoOrders) {
     FunctionFixture fx({2, 3}, 3);
     Enter(fx.f, {0, 1}, 1);

@@ -4,7 +4,6 @@
 #include "base/Errors.h"
 #include "model/LumoMod.h"
 #include "xml/XmlError.h"
-#include "xml/XmlGlobals.h"
 #include "xml/XmlItem.h"
 
 #include "ModelBuilders.h"
@@ -25,20 +24,9 @@ using test::AddFunct;
 using test::Enter;
 using test::MessageOf;
 
-/// Keeps the process-wide XML state as each test found it, and gives a folder for files.
+/// Gives a folder for files.
 class ModelFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FHeader = XmlHeader;
-        FUtf8 = XmlUtf8;
-        XmlHeader = XmlHeaderUtf8;
-        XmlUtf8 = true;
-    }
-    void TearDown() override {
-        XmlHeader = FHeader;
-        XmlUtf8 = FUtf8;
-    }
-
     QString Path(const QString& AName) const { return FDir.filePath(AName); }
 
     QString WriteText(const QString& AName, const QString& AText) const {
@@ -140,14 +128,14 @@ void BuildRichModel(TLumoModel& m) {
 TEST_F(ModelFile, SaveLoadSaveGivesTheSameFile) {
     TLumoModel m;
     BuildRichModel(m);
-    SaveToFile(m, Path("a.lmo"));
+    SaveToFile(m, Path("a.lmo"), xfUtf8);
     EXPECT_FALSE(m.Modified());
 
     TLumoModel read;
     LoadFromFile(read, Path("a.lmo"));
     EXPECT_FALSE(read.Modified());
     EXPECT_TRUE(read.Evaluate());
-    SaveToFile(read, Path("b.lmo"));
+    SaveToFile(read, Path("b.lmo"), xfUtf8);
     EXPECT_EQ(Lines(Path("a.lmo")), Lines(Path("b.lmo")));
 
     // The snapshots agree too, and they hold the same model.
@@ -239,7 +227,7 @@ TEST_F(ModelFile, WritesTheElementsInOrderAndOnlyWhatDiffers) {
     for (int evalCol : {0, 5}) {
         m.Settings().SetEvalColumns(evalCol);
         QStringList list;
-        SaveAllToStringList(m, list);
+        SaveAllToStringList(m, list, xfUtf8);
         EXPECT_EQ(list, QStringList({
                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                             "<LUMO>",
@@ -279,7 +267,7 @@ TEST_F(ModelFile, WritesTheElementsInOrderAndOnlyWhatDiffers) {
                         }))
             << "EVALCOL " << evalCol;
     }
-    SaveToFile(m, Path("m.lmo"));
+    SaveToFile(m, Path("m.lmo"), xfUtf8);
     const QStringList lines = SplitLines(DecodeUtf8(ReadFileBytes(Path("m.lmo"))));
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[2], "  <VERSION>5.05</VERSION>");
@@ -339,7 +327,7 @@ TEST_F(ModelFile, DescriptionLinesInTheFileOneElementInTheSnapshot) {
     for (const TCase& c : cases) {
         TLumoModel m;
         m.SetDescription(QString::fromLatin1(c.Desc));
-        SaveToFile(m, Path("d.lmo"));
+        SaveToFile(m, Path("d.lmo"), xfUtf8);
         TLumoModel fromFile;
         LoadFromFile(fromFile, Path("d.lmo"));
         EXPECT_EQ(fromFile.Description(), QString::fromLatin1(c.Back)) << c.Desc;
@@ -352,47 +340,77 @@ TEST_F(ModelFile, DescriptionLinesInTheFileOneElementInTheSnapshot) {
     }
     TLumoModel m;
     m.SetDescription(QStringLiteral("a\r\nb"));
-    SaveToFile(m, Path("d.lmo"));
+    SaveToFile(m, Path("d.lmo"), xfUtf8);
     EXPECT_TRUE(Lines(Path("d.lmo")).contains(QStringLiteral("    <LINE>b</LINE>")));
 }
 
 TEST_F(ModelFile, TheOlderEightBitFormReadsBackToTheSameModel) {
     TLumoModel m;
     BuildRichModel(m);
-    {
-        TXmlHeaderScope older(XmlHeaderPlain);
-        SaveToFile(m, Path("old.lmo"));
-    }
+    SaveToFile(m, Path("old.lmo"), xf8Bit);
     const QByteArray bytes = ReadFileBytes(Path("old.lmo"));
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\"?>\r\n<LUMO>\r\n"));
     EXPECT_TRUE(bytes.contains("<NAME>Izbira \xE8"
                                "evljev</NAME>"));
     TLumoModel read;
-    LoadFromFile(read, Path("old.lmo"));
-    EXPECT_FALSE(XmlUtf8);
+    EXPECT_EQ(LoadFromFile(read, Path("old.lmo")), xf8Bit);
     QStringList s1, s2;
     SaveAllToStringList(m, s1);
     SaveAllToStringList(read, s2);
     EXPECT_EQ(s1, s2);
 }
 
+TEST_F(ModelFile, EachFileReportsItsOwnForm) {
+    TLumoModel m;
+    BuildRichModel(m);
+    SaveToFile(m, Path("old.lmo"), xf8Bit);
+    SaveToFile(m, Path("new.lmo"), xfUtf8);
+    // Reading one form does not decide how the other is read or how anything is written.
+    TLumoModel a, b, c;
+    EXPECT_EQ(LoadFromFile(a, Path("old.lmo")), xf8Bit);
+    EXPECT_EQ(LoadFromFile(b, Path("new.lmo")), xfUtf8);
+    EXPECT_EQ(LoadFromFile(c, Path("old.lmo")), xf8Bit);
+    EXPECT_TRUE(ReadFileBytes(Path("new.lmo")).startsWith(XmlHeaderUtf8.toLatin1()));
+    EXPECT_EQ(a.ModelName(), b.ModelName());
+
+    // Snapshots carry the older header unless told otherwise, and read back either way.
+    QStringList snapshot;
+    SaveAllToStringList(a, snapshot);
+    EXPECT_EQ(snapshot.first(), XmlHeaderPlain);
+    SaveAllToStringList(a, snapshot, xfUtf8);
+    EXPECT_EQ(snapshot.first(), XmlHeaderUtf8);
+    TLumoModel d;
+    EXPECT_EQ(LoadAllFromStringList(d, snapshot), xfUtf8);
+}
+
+TEST_F(ModelFile, AFileWithoutHeaderIsNotWritten) {
+    TLumoModel m;
+    BuildRichModel(m);
+    EXPECT_THROW(SaveToFile(m, Path("none.lmo"), xfNoHeader), ELumoError);
+    EXPECT_FALSE(QFile::exists(Path("none.lmo")));
+}
+
 TEST_F(ModelFile, ClonedSubtreeKeepsItsNamesAndContent) {
     TLumoModel m;
     BuildRichModel(m);
     const TLumoAttribute* top = m.First();
-    for (const QString& header : {XmlHeaderUtf8, XmlHeaderPlain}) {
-        TXmlHeaderScope scope(header);
-        std::unique_ptr<TLumoAttribute> copy = CloneSubtree(m, top);
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->Parent(), nullptr);
-        EXPECT_EQ(copy->Name(), top->Name());
-        EXPECT_EQ(copy->InpCount(), 2);
-        EXPECT_EQ(copy->Funct()->Description(), top->Funct()->Description());
-        EXPECT_EQ(copy->Inputs(0)->Options().Texts(), top->Inputs(0)->Options().Texts());
+    std::unique_ptr<TLumoAttribute> copy = CloneSubtree(m, top);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), nullptr);
+    EXPECT_EQ(copy->Name(), top->Name());
+    EXPECT_EQ(copy->InpCount(), 2);
+    EXPECT_EQ(copy->Funct()->Description(), top->Funct()->Description());
+    EXPECT_EQ(copy->Inputs(0)->Options().Texts(), top->Inputs(0)->Options().Texts());
+    for (const TXmlForm form : {xfUtf8, xf8Bit}) {
         QStringList a, b;
-        SaveToStringList(m, top, a);
-        SaveToStringList(m, copy.get(), b);
+        SaveToStringList(m, top, a, form);
+        SaveToStringList(m, copy.get(), b, form);
         EXPECT_EQ(a, b);
+        EXPECT_EQ(a.first(), XmlHeaderOf(form));
+        // A subtree in either form reads back to the same names.
+        std::unique_ptr<TLumoAttribute> back = LoadFromStringList(m, a);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Name(), top->Name());
     }
     std::unique_ptr<TLumoAttribute> named = CloneSubtree(m, nullptr);
     ASSERT_NE(named, nullptr);
@@ -400,7 +418,7 @@ TEST_F(ModelFile, ClonedSubtreeKeepsItsNamesAndContent) {
     EXPECT_EQ(named->InpCount(), 2);
 
     QStringList list;
-    SaveToStringList(m, top, list);
+    SaveToStringList(m, top, list, xfUtf8);
     EXPECT_EQ(list[1], "<SUBTREE>");
     EXPECT_EQ(m.OptCount(), 3) << "the model is not changed";
 }
@@ -546,7 +564,7 @@ TEST_F(ModelFile, DeepTreesAndTruncatedFilesGiveErrors) {
 
     TLumoModel full;
     BuildRichModel(full);
-    SaveToFile(full, Path("full.lmo"));
+    SaveToFile(full, Path("full.lmo"), xfUtf8);
     const QByteArray bytes = ReadFileBytes(Path("full.lmo"));
     for (qsizetype cut : {qsizetype(0), qsizetype(10), bytes.size() / 3, bytes.size() - 3}) {
         QFile file(Path("cut.lmo"));
@@ -567,10 +585,10 @@ TEST_F(ModelFile, AFailedSaveKeepsTheOldFile) {
     BuildRichModel(m);
     // A name so long that no temporary file can be made beside it.
     const QString path = WriteText(QString(250, QChar('n')), QStringLiteral("old content"));
-    EXPECT_THROW(SaveToFile(m, path), EFileError);
+    EXPECT_THROW(SaveToFile(m, path, xfUtf8), EFileError);
     EXPECT_EQ(ReadFileBytes(path), "old content");
     EXPECT_TRUE(m.Modified());
-    EXPECT_THROW(SaveToFile(m, Path("no/such/dir.lmo")), EFileError);
+    EXPECT_THROW(SaveToFile(m, Path("no/such/dir.lmo"), xfUtf8), EFileError);
 }
 
 TEST_F(ModelFile, ValuesBeyondTheScaleCannotReachEvaluation) {

@@ -80,6 +80,10 @@ TEST(Model, OptionOperationsKeepSelectionAndValuesAligned) {
     m.SetSelected(4, false);
     EXPECT_EQ(m.SelectedText(), "10110");
     EXPECT_THROW(m.DeleteOption(5), EListError);
+    m.SetOptionName(1, "renamed");
+    EXPECT_EQ(m.Options().Texts(), (QStringList{"B", "renamed"}));
+    EXPECT_EQ(a->Options().Texts(), (QStringList{"1", "1"}));
+    EXPECT_THROW(m.SetOptionName(2, "x"), EListError);
 }
 
 TEST(Model, ExchangeOptionPadsShortValueLists) {

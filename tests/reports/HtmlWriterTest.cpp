@@ -220,8 +220,14 @@ TEST(HtmlWriter, SectionsParagraphsAndMemos) {
     TRptParagraph* p = s->NewParagraph();
     p->Wr(QStringLiteral("b"));
     s->WrMemo(QStringLiteral("c\r\nd"));
+    TRptMemo* memo = s->WrMemo(QStringLiteral("\r\ne < f\n\rg\rh\n"));
+    memo->SetBold(true);
+    // Memo lines are broken as on the printed page (a browser would show the line break
+    // characters as blanks): a leading break gives no empty line, a final one an empty last
+    // line.
     EXPECT_EQ(BodyLines(report.get()),
-              (QStringList{"<div>a", "<p>b</p>", "", "<p>c&#13;&#10;d</p>", "</div>", ""}));
+              (QStringList{"<div>a", "<p>b</p>", "", "<p>c<br/>d</p>", "",
+                           "<p><b>e &lt; f<br/>g<br/>h<br/></b></p>", "</div>", ""}));
 }
 
 TEST(HtmlWriter, TextStyleAndEncoding) {

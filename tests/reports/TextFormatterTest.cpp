@@ -210,6 +210,22 @@ TEST(TextFormatter, PagesWithFormFeedsOffsetsAndAbort) {
     EXPECT_TRUE(file.endsWith(QStringLiteral("\fl2\r\n*** ABORTED ***\r\n")));
 }
 
+TEST(TextFormatter, TheTopOffsetComesOnceBeforeEveryPage) {
+    auto report = MakeReport();
+    for (int i = 0; i < 3; ++i)
+        report->NewLine()->Wr(QStringLiteral("l%1").arg(i));
+    // Two lines of offset above two lines of page, three columns of offset on the left.
+    TTextFormatter fmt(report.get(), TLengths{3, 2}, TLengths{10, 2});
+    fmt.PrintReport();
+    ASSERT_EQ(fmt.PageCount(), 2);
+    QString file;
+    fmt.WriteToFile(file);
+    EXPECT_EQ(file, QStringLiteral("\r\n\r\n   l0\r\n   l1\r\n\f\r\n\r\n   l2\r\n"));
+    QStringList lines;
+    fmt.AssignToStrings(lines);
+    EXPECT_EQ(lines, (QStringList{"", "", "   l0", "   l1", "", "", "   l2"}));
+}
+
 TEST(TextFormatter, SavedRulesAreSingleBytes) {
     auto report = MakeReport();
     HeaderTable(report.get());

@@ -30,6 +30,8 @@ public:
     QList<TFileDialogSpec> FileDialogs;
     QStringList DialogNames;
     QList<QUrl> Urls;
+    /// What OpenUrl answers: whether the system's program started.
+    bool UrlOpens = true;
 
     TAnswer MessageBox(QWidget*, TBoxKind AKind, const QString& AText,
                        TBoxButtons AButtons) override {
@@ -56,7 +58,10 @@ public:
         Dialogs.pop_front();
         return fill(ADialog);
     }
-    void OpenUrl(const QUrl& AUrl) override { Urls << AUrl; }
+    bool OpenUrl(const QUrl& AUrl) override {
+        Urls << AUrl;
+        return UrlOpens;
+    }
     bool ChooseColor(QWidget*, QColor& AColor) override {
         if (Colors.empty())
             return false;

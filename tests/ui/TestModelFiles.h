@@ -8,7 +8,7 @@
 #include "model/LumoScale.h"
 #include "ui/common/ModelFileService.h"
 #include "ui/frame/MainForm.h"
-#include "xml/XmlGlobals.h"
+#include "xml/XmlForm.h"
 
 #include <QFile>
 #include <QStringList>
@@ -66,7 +66,7 @@ public:
         const int id = FNext++;
         FSnapshots[id] = CloneModel(AModel);
         AModel.SetModified(false);
-        return {XmlHeader, QString::number(id)};
+        return {QStringLiteral("snapshot"), QString::number(id)};
     }
     std::unique_ptr<TLumoModel> LoadAllFromStringList(const QStringList& ALines) override {
         return CloneModel(*FSnapshots.at(ALines.value(1).toInt()));
@@ -74,8 +74,11 @@ public:
     std::unique_ptr<TLumoAttribute> CloneSubtree(TLumoModel&, const TLumoAttribute* AAtt) override {
         return CloneAttribute(AAtt);
     }
-    void LoadFromFile(TLumoModel& AModel, const QString& FN) override {
+    /// The form that native files read by this layer report.
+    TXmlForm ReadForm = xfUtf8;
+    TXmlForm LoadFromFile(TLumoModel& AModel, const QString& FN) override {
         Load("native", AModel, FN);
+        return ReadForm;
     }
     void LoadFromOrvaFile(TLumoModel& AModel, const QString& FN) override {
         Load("orva", AModel, FN);
@@ -84,8 +87,8 @@ public:
         Load("lif", AModel, FN);
         AWarn = LifWarning;
     }
-    void SaveToFile(TLumoModel& AModel, const QString& FN) override {
-        Write(QStringLiteral("native ") + XmlHeader, FN);
+    void SaveToFile(TLumoModel& AModel, const QString& FN, TXmlForm AForm) override {
+        Write(QStringLiteral("native ") + (AForm == xf8Bit ? XmlHeaderPlain : XmlHeaderUtf8), FN);
         AModel.SetModified(false);
     }
     void SaveToOrvaFile(TLumoModel& AModel, const QString& FN) override {

@@ -14,7 +14,7 @@ namespace {
 
 using test::MessageOf;
 
-class XmlFile : public test::XmlStateTest {
+class XmlFile : public ::testing::Test {
 protected:
     QString Path(const QString& AName) const { return FDir.filePath(AName); }
 
@@ -43,55 +43,57 @@ const QByteArray SlovenianUtf8 = Slovenian.toUtf8();
 TEST_F(XmlFile, SavesUtf8LinesEndedByCrLfWithoutByteOrderMark) {
     TXmlItem root(QStringLiteral("A"));
     root.AddTextItem(QStringLiteral("T"), Slovenian);
-    root.SaveToFile(Path(QStringLiteral("u.lmo")));
+    root.SaveToFile(Path(QStringLiteral("u.lmo")), xfUtf8);
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("u.lmo"))),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A>\r\n  <T>") +
                   SlovenianUtf8 + QByteArray("</T>\r\n</A>\r\n"));
 }
 
-TEST_F(XmlFile, SavesTheEightBitCodePageWhenUtf8IsOff) {
+TEST_F(XmlFile, SavesTheEightBitCodePageInTheOlderForms) {
     TXmlItem root(QStringLiteral("A"), Slovenian);
-    XmlHeader = XmlHeaderPlain;
-    XmlUtf8 = false;
-    root.SaveToFile(Path(QStringLiteral("p.lmo")));
+    root.SaveToFile(Path(QStringLiteral("p.lmo")), xf8Bit);
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("p.lmo"))),
               QByteArray("<?xml version=\"1.0\"?>\r\n<A>") + Slovenian1250 +
                   QByteArray("</A>\r\n"));
+    root.SaveToFile(Path(QStringLiteral("n.xml")), xfNoHeader);
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("n.xml"))),
+              QByteArray("<A>") + Slovenian1250 + QByteArray("</A>\r\n"));
 }
 
 TEST_F(XmlFile, ReadsBothEncodingsByTheirHeaders) {
     struct {
         const char* What;
         QByteArray Bytes;
-        bool Utf8After;
+        TXmlForm Form;
     } cases[] = {
         {"UTF-8",
          QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<A>") + SlovenianUtf8 + "</A>\n",
-         true},
+         xfUtf8},
         {"UTF-8 with byte-order mark",
          QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<A>") + SlovenianUtf8 +
              "</A>\n",
-         true},
-        {"8-bit", QByteArray("<?xml version=\"1.0\"?>\r\n<A>") + Slovenian1250 + "</A>\r\n", false},
+         xfUtf8},
+        {"8-bit", QByteArray("<?xml version=\"1.0\"?>\r\n<A>") + Slovenian1250 + "</A>\r\n",
+         xf8Bit},
         // A byte-order mark makes the file UTF-8 whatever its header says.
         {"older header with byte-order mark",
          QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<A>") + SlovenianUtf8 + "</A>\r\n",
-         false},
+         xf8Bit},
     };
     for (const auto& c : cases) {
-        XmlUtf8 = !c.Utf8After;
         TXmlItem root;
-        root.LoadFromFile(WriteBytes(QStringLiteral("r.lmo"), c.Bytes));
+        EXPECT_EQ(root.LoadFromFile(WriteBytes(QStringLiteral("r.lmo"), c.Bytes)), c.Form)
+            << c.What;
         EXPECT_EQ(root.Text(), Slovenian) << c.What;
-        EXPECT_EQ(XmlUtf8, c.Utf8After) << c.What;
     }
 }
 
 TEST_F(XmlFile, ReadsEightBitWithoutExpectedHeader) {
-    XmlHeader.clear();
     TXmlItem root;
-    root.LoadFromFile(
-        WriteBytes(QStringLiteral("n.xml"), QByteArray("<A>") + Slovenian1250 + "</A>"));
+    EXPECT_EQ(root.LoadFromFile(
+                  WriteBytes(QStringLiteral("n.xml"), QByteArray("<A>") + Slovenian1250 + "</A>"),
+                  xfNoHeader),
+              xfNoHeader);
     EXPECT_EQ(root.Text(), Slovenian);
 }
 
@@ -134,26 +136,30 @@ TEST_F(XmlFile, MissingFileRaisesFileError) {
     EXPECT_THROW(item.LoadFromFile(Path(QStringLiteral("none.lmo"))), EFileError);
 }
 
-TEST_F(XmlFile, EightBitDocumentStaysEightBitOnTheNextSave) {
-    TXmlItem root(QStringLiteral("A"), Slovenian);
-    {
-        TXmlHeaderScope older(XmlHeaderPlain);
-        XmlUtf8 = false;
-        root.SaveToFile(Path(QStringLiteral("old.lmo")));
-    }
-    XmlUtf8 = true;
+TEST_F(XmlFile, EachDocumentKeepsItsOwnForm) {
+    // Reading an older file does not change how another document is written or read.
+    TXmlItem older(QStringLiteral("A"), Slovenian);
+    older.SaveToFile(Path(QStringLiteral("old.lmo")), xf8Bit);
     TXmlItem read;
-    read.LoadFromFile(Path(QStringLiteral("old.lmo")));
+    EXPECT_EQ(read.LoadFromFile(Path(QStringLiteral("old.lmo"))), xf8Bit);
     EXPECT_EQ(read.Text(), Slovenian);
-    EXPECT_FALSE(XmlUtf8);
-    read.SaveToFile(Path(QStringLiteral("again.lmo")));
-    // The content is 8-bit; the header written is the one set at the time of saving.
-    EXPECT_TRUE(ReadBytes(Path(QStringLiteral("again.lmo"))).contains(Slovenian1250));
+
+    TXmlItem current(QStringLiteral("B"), Slovenian);
+    current.SaveToFile(Path(QStringLiteral("new.lmo")), xfUtf8);
+    EXPECT_TRUE(ReadBytes(Path(QStringLiteral("new.lmo"))).contains(SlovenianUtf8));
+    TXmlItem again;
+    EXPECT_EQ(again.LoadFromFile(Path(QStringLiteral("new.lmo"))), xfUtf8);
+    EXPECT_EQ(again.Text(), Slovenian);
+
+    // The form read is the form to write back in.
+    read.SaveToFile(Path(QStringLiteral("again.lmo")), xf8Bit);
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("again.lmo"))),
+              ReadBytes(Path(QStringLiteral("old.lmo"))));
 }
 
 TEST_F(XmlFile, SaveReplacesAnExistingFile) {
     const QString path = WriteBytes(QStringLiteral("x.lmo"), QByteArray(10000, 'x'));
-    TXmlItem(QStringLiteral("A")).SaveToFile(path);
+    TXmlItem(QStringLiteral("A")).SaveToFile(path, xfUtf8);
     EXPECT_EQ(ReadBytes(path),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A/>\r\n"));
 }
@@ -164,12 +170,13 @@ TEST_F(XmlFile, FailedSaveKeepsTheOldFileAndRaises) {
     const QString name = QString(250, QChar('n'));
     const QByteArray old("old content");
     const QString path = WriteBytes(name, old);
-    EXPECT_THROW(TXmlItem(QStringLiteral("A")).SaveToFile(path), EFileError);
+    EXPECT_THROW(TXmlItem(QStringLiteral("A")).SaveToFile(path, xfUtf8), EFileError);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files).size(), 1);
 
-    EXPECT_THROW(TXmlItem(QStringLiteral("A")).SaveToFile(Path(QStringLiteral("no/such/dir.lmo"))),
-                 EFileError);
+    EXPECT_THROW(
+        TXmlItem(QStringLiteral("A")).SaveToFile(Path(QStringLiteral("no/such/dir.lmo")), xfUtf8),
+        EFileError);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 namespace lumo {
 namespace {
 
-using XmlReader = test::XmlStateTest;
+using XmlReader = ::testing::Test;
 using test::MessageOf;
 
 // A document of the given lines after the UTF-8 header.
@@ -20,14 +20,14 @@ QStringList Doc(std::initializer_list<const char*> ALines) {
     return lines;
 }
 
-std::unique_ptr<TXmlItem> Load(const QStringList& ALines) {
+std::unique_ptr<TXmlItem> Load(const QStringList& ALines, TXmlForm AExpected = xfUtf8) {
     auto item = std::make_unique<TXmlItem>();
-    item->LoadFromStringList(ALines);
+    item->LoadFromStringList(ALines, AExpected);
     return item;
 }
 
-QString LoadError(const QStringList& ALines) {
-    return MessageOf<EXmlError>([&] { Load(ALines); });
+QString LoadError(const QStringList& ALines, TXmlForm AExpected = xfUtf8) {
+    return MessageOf<EXmlError>([&] { Load(ALines, AExpected); });
 }
 
 TEST_F(XmlReader, ReadsElementsAttributesAndTexts) {
@@ -71,10 +71,10 @@ TEST_F(XmlReader, RoundTripKeepsEveryTextAndEveryEntity) {
         ->AddTextItem(QStringLiteral("Deepest"), every);
 
     QStringList first;
-    root.SaveToStringList(first);
+    root.SaveToStringList(first, xfUtf8);
     const auto read = Load(first);
     QStringList second;
-    read->SaveToStringList(second);
+    read->SaveToStringList(second, xfUtf8);
     EXPECT_EQ(second, first);
 
     EXPECT_EQ(read->AttributeAsString(QStringLiteral("all")), every);
@@ -158,10 +158,9 @@ TEST_F(XmlReader, ByNameLookupsReturnTheFirstOfEqualNames) {
 
 TEST_F(XmlReader, HeaderAloneIsAnEmptyDocument) {
     auto item = std::make_unique<TXmlItem>(QStringLiteral("kept"), QStringLiteral("text"));
-    item->LoadFromStringList(QStringList{XmlHeaderUtf8, QStringLiteral("   ")});
+    EXPECT_EQ(item->LoadFromStringList(QStringList{XmlHeaderUtf8, QStringLiteral("   ")}), xfUtf8);
     EXPECT_EQ(item->Name(), QStringLiteral("kept"));
     EXPECT_EQ(item->Text(), QStringLiteral("text"));
-    EXPECT_TRUE(XmlUtf8);
 }
 
 TEST_F(XmlReader, HeaderMayShareItsLineWithTheRoot) {
@@ -169,29 +168,39 @@ TEST_F(XmlReader, HeaderMayShareItsLineWithTheRoot) {
     EXPECT_EQ(root->Text(), QStringLiteral("x"));
 }
 
-TEST_F(XmlReader, OlderHeaderIsAcceptedAndMarksTheDocumentEightBit) {
-    const auto root = Load(QStringList{XmlHeaderPlain, QStringLiteral("<A/>")});
-    EXPECT_EQ(root->Name(), QStringLiteral("A"));
-    EXPECT_FALSE(XmlUtf8);
-    // The next read of a current document sets it again.
-    Load(Doc({"<A/>"}));
-    EXPECT_TRUE(XmlUtf8);
+TEST_F(XmlReader, EachReadReportsTheFormItsHeaderShowed) {
+    const struct {
+        const char* What;
+        QStringList Lines;
+        TXmlForm Expected;
+        TXmlForm Found;
+    } cases[] = {
+        {"current header", {XmlHeaderUtf8, "<A/>"}, xfUtf8, xfUtf8},
+        // The older header is taken wherever a header is expected.
+        {"older header", {XmlHeaderPlain, "<A/>"}, xfUtf8, xf8Bit},
+        {"older header expected", {XmlHeaderPlain, "<A/>"}, xf8Bit, xf8Bit},
+        {"no header", {"<A/>"}, xfNoHeader, xfNoHeader},
+    };
+    for (const auto& c : cases) {
+        TXmlItem item;
+        EXPECT_EQ(item.LoadFromStringList(c.Lines, c.Expected), c.Found) << c.What;
+        EXPECT_EQ(item.Name(), QStringLiteral("A")) << c.What;
+        TXmlParser parser(c.Lines, c.Expected);
+        EXPECT_EQ(parser.Form(), c.Found) << c.What;
+    }
 }
 
 TEST_F(XmlReader, WithoutAnExpectedHeaderNoneIsRead) {
-    XmlHeader.clear();
-    const auto root = Load(QStringList{QStringLiteral("<A>x</A>")});
+    const auto root = Load(QStringList{QStringLiteral("<A>x</A>")}, xfNoHeader);
     EXPECT_EQ(root->Text(), QStringLiteral("x"));
-    EXPECT_FALSE(XmlUtf8);
     // A header line present is then taken for the root element.
-    EXPECT_EQ(LoadError(Doc({"<A/>"})),
+    EXPECT_EQ(LoadError(Doc({"<A/>"}), xfNoHeader),
               QStringLiteral("Error reading XML around line 3: Missing tag \"</?xml>\""));
 }
 
 TEST_F(XmlReader, ExpectingTheOlderHeaderRejectsTheCurrentOne) {
-    XmlHeader = XmlHeaderPlain;
     EXPECT_EQ(
-        LoadError(Doc({"<A/>"})),
+        LoadError(Doc({"<A/>"}), xf8Bit),
         QStringLiteral("Error reading XML around line 2: Missing or unrecognized XML header"));
 }
 
@@ -328,7 +337,7 @@ TEST_F(XmlReader, DeepNestingWritesBackLineForLine) {
     const QStringList lines = Nested(depth, true);
     const auto root = Load(lines);
     QStringList written;
-    root->SaveToStringList(written);
+    root->SaveToStringList(written, xfUtf8);
     ASSERT_EQ(written.size(), lines.size());
     for (int i = 1; i <= depth; ++i)
         ASSERT_EQ(written[i], QString(2 * (i - 1), QChar(' ')) + QStringLiteral("<N>"));
@@ -348,10 +357,8 @@ TEST_F(XmlReader, OneLongLineOfManyElementsReads) {
 }
 
 TEST_F(XmlReader, ParserSplitsTagsIntoNameAttributesAndMarks) {
-    XmlHeader.clear();
     const QStringList lines{QStringLiteral("<A x=\"1\" y=\"&lt;\"/>"), QStringLiteral("</B>")};
-    TXmlParser parser(lines);
-    XmlHeader = XmlHeaderUtf8;
+    TXmlParser parser(lines, xfNoHeader);
     parser.ParseTag(parser.NextTag());
     EXPECT_EQ(parser.TagName(), QStringLiteral("A"));
     EXPECT_TRUE(parser.EmptyTag());

@@ -5,7 +5,7 @@
 namespace lumo {
 namespace {
 
-using XmlWriter = test::XmlStateTest;
+using XmlWriter = ::testing::Test;
 
 TEST_F(XmlWriter, ElementWithAttributesAndNoContentIsOneLineEndingInSlash) {
     TXmlItem item(QStringLiteral("A"));
@@ -34,7 +34,7 @@ TEST_F(XmlWriter, ChildrenGoOnTheirOwnLinesTwoBlanksDeeper) {
     root.AddTextItem(QStringLiteral("D"), QStringLiteral("d"));
     root.SetText(QStringLiteral("\ttail "));
     QStringList lines;
-    root.SaveToStringList(lines);
+    root.SaveToStringList(lines, xfUtf8);
     const QStringList expected{
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
         QStringLiteral("<ROOT v=\"5\">"),
@@ -50,34 +50,22 @@ TEST_F(XmlWriter, ChildrenGoOnTheirOwnLinesTwoBlanksDeeper) {
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(XmlWriter, SaveToStringListReplacesTheListAndFollowsTheHeader) {
+TEST_F(XmlWriter, SaveToStringListReplacesTheListAndWritesTheHeaderOfTheForm) {
+    const struct {
+        TXmlForm Form;
+        QStringList Lines;
+    } cases[] = {
+        {xfUtf8, {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), "<A/>"}},
+        {xf8Bit, {QStringLiteral("<?xml version=\"1.0\"?>"), "<A/>"}},
+        {xfNoHeader, {"<A/>"}},
+    };
     TXmlItem item(QStringLiteral("A"));
-    QStringList lines{QStringLiteral("old")};
-    item.SaveToStringList(lines);
-    EXPECT_EQ(lines, (QStringList{XmlHeaderUtf8, QStringLiteral("<A/>")}));
-
-    XmlHeader = XmlHeaderPlain;
-    item.SaveToStringList(lines);
-    EXPECT_EQ(lines,
-              (QStringList{QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<A/>")}));
-
-    XmlHeader.clear();
-    item.SaveToStringList(lines);
-    EXPECT_EQ(lines, QStringList{QStringLiteral("<A/>")});
-}
-
-TEST_F(XmlWriter, HeaderScopePutsTheFormerHeaderBack) {
-    {
-        TXmlHeaderScope scope(XmlHeaderPlain);
-        EXPECT_EQ(XmlHeader, XmlHeaderPlain);
+    for (const auto& c : cases) {
+        QStringList lines{QStringLiteral("old")};
+        item.SaveToStringList(lines, c.Form);
+        EXPECT_EQ(lines, c.Lines) << c.Form;
+        EXPECT_EQ(XmlHeaderOf(c.Form), c.Form == xfNoHeader ? QString() : c.Lines.first());
     }
-    EXPECT_EQ(XmlHeader, XmlHeaderUtf8);
-    try {
-        TXmlHeaderScope scope{QString()};
-        throw std::runtime_error("leave");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_EQ(XmlHeader, XmlHeaderUtf8);
 }
 
 TEST_F(XmlWriter, TextWithLineBreaksIsWrittenWithEntities) {
@@ -94,14 +82,14 @@ TEST_F(XmlWriter, MixedContentWithEdgeControlsReadsBackAsWritten) {
     root.AddTextItem(QString(), QStringLiteral("\x03"));
     root.NewItem(QStringLiteral("C"));
     QStringList written;
-    root.SaveToStringList(written);
+    root.SaveToStringList(written, xfUtf8);
     EXPECT_EQ(written, (QStringList{XmlHeaderUtf8, QStringLiteral("<A>"),
                                     QStringLiteral("  &nbsp;text"), QStringLiteral("  <B/>"),
                                     QStringLiteral("  <C/>"), QStringLiteral("</A>")}));
     TXmlItem read;
     read.LoadFromStringList(written);
     QStringList rewritten;
-    read.SaveToStringList(rewritten);
+    read.SaveToStringList(rewritten, xfUtf8);
     EXPECT_EQ(rewritten, written);
 }
 

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -165,8 +166,8 @@ bool TDialogAsker::ExecDialog(QDialog* ADialog) {
     return ADialog->exec() == QDialog::Accepted;
 }
 
-void TDialogAsker::OpenUrl(const QUrl& AUrl) {
-    QDesktopServices::openUrl(AUrl);
+bool TDialogAsker::OpenUrl(const QUrl& AUrl) {
+    return QDesktopServices::openUrl(AUrl);
 }
 
 bool TDialogAsker::ChooseColor(QWidget* AParent, QColor& AColor) {
@@ -203,6 +204,14 @@ void ShowWarning(QWidget* AParent, const QString& AText) {
 
 void ShowInformation(QWidget* AParent, const QString& AText) {
     Asker().MessageBox(AParent, bkInformation, AText, bbOk);
+}
+
+bool ConfirmOverwrite(QWidget* AParent, const QString& AFileName) {
+    if (!QFileInfo::exists(AFileName))
+        return true;
+    return ConfirmOverwriteFile(
+               AParent, QStringLiteral("Datoteka \"%1\" že obstaja. Ali jo želite prepisati?")
+                            .arg(QDir::toNativeSeparators(AFileName))) == ansYes;
 }
 
 } // namespace lumo::ui

@@ -52,8 +52,9 @@ public:
     virtual TFileChoice SaveFileDialog(QWidget* AParent, const TFileDialogSpec& ASpec) = 0;
     /// Runs a modal dialog; true when it was confirmed (accepted).
     virtual bool ExecDialog(QDialog* ADialog) = 0;
-    /// Opens a document in the system's usual program (the help).
-    virtual void OpenUrl(const QUrl& AUrl) = 0;
+    /// Opens a document in the system's usual program (the help, reports in the system's
+    /// browser); false when no program could be started.
+    virtual bool OpenUrl(const QUrl& AUrl) = 0;
     /// The colour dialog preset to AColor; true and the chosen colour in AColor on OK.
     virtual bool ChooseColor(QWidget* AParent, QColor& AColor) = 0;
 };
@@ -66,7 +67,7 @@ public:
     TFileChoice OpenFileDialog(QWidget* AParent, const TFileDialogSpec& ASpec) override;
     TFileChoice SaveFileDialog(QWidget* AParent, const TFileDialogSpec& ASpec) override;
     bool ExecDialog(QDialog* ADialog) override;
-    void OpenUrl(const QUrl& AUrl) override;
+    bool OpenUrl(const QUrl& AUrl) override;
     bool ChooseColor(QWidget* AParent, QColor& AColor) override;
 };
 
@@ -97,6 +98,9 @@ TAnswer ConfirmOverwriteFile(QWidget* AParent, const QString& AText);
 void ShowError(QWidget* AParent, const QString& AText);
 void ShowWarning(QWidget* AParent, const QString& AText);
 void ShowInformation(QWidget* AParent, const QString& AText);
+/// The question before a file is overwritten (Yes, No, Cancel); true when AFileName does not
+/// exist or the answer is Yes.
+bool ConfirmOverwrite(QWidget* AParent, const QString& AFileName);
 
 /// Runs a command handler; an error it raises is shown in an error box with its message.
 /// Returns false when it raised.

@@ -29,8 +29,8 @@ std::unique_ptr<TLumoAttribute> TCoreModelFileService::CloneSubtree(TLumoModel& 
     return lumo::CloneSubtree(AModel, AAtt);
 }
 
-void TCoreModelFileService::LoadFromFile(TLumoModel& AModel, const QString& AFileName) {
-    lumo::LoadFromFile(AModel, AFileName);
+TXmlForm TCoreModelFileService::LoadFromFile(TLumoModel& AModel, const QString& AFileName) {
+    return lumo::LoadFromFile(AModel, AFileName);
 }
 
 void TCoreModelFileService::LoadFromOrvaFile(TLumoModel& AModel, const QString& AFileName) {
@@ -42,8 +42,9 @@ void TCoreModelFileService::LoadFromLifFile(TLumoModel& AModel, const QString& A
     lumo::LoadFromLifFile(AModel, AFileName, AWarn);
 }
 
-void TCoreModelFileService::SaveToFile(TLumoModel& AModel, const QString& AFileName) {
-    lumo::SaveToFile(AModel, AFileName);
+void TCoreModelFileService::SaveToFile(TLumoModel& AModel, const QString& AFileName,
+                                       TXmlForm AForm) {
+    lumo::SaveToFile(AModel, AFileName, AForm);
 }
 
 void TCoreModelFileService::SaveToOrvaFile(TLumoModel& AModel, const QString& AFileName) {

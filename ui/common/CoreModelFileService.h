@@ -14,10 +14,10 @@ public:
     std::unique_ptr<TLumoModel> LoadAllFromStringList(const QStringList& ALines) override;
     std::unique_ptr<TLumoAttribute> CloneSubtree(TLumoModel& AModel,
                                                  const TLumoAttribute* AAtt) override;
-    void LoadFromFile(TLumoModel& AModel, const QString& AFileName) override;
+    TXmlForm LoadFromFile(TLumoModel& AModel, const QString& AFileName) override;
     void LoadFromOrvaFile(TLumoModel& AModel, const QString& AFileName) override;
     void LoadFromLifFile(TLumoModel& AModel, const QString& AFileName, QString& AWarn) override;
-    void SaveToFile(TLumoModel& AModel, const QString& AFileName) override;
+    void SaveToFile(TLumoModel& AModel, const QString& AFileName, TXmlForm AForm) override;
     void SaveToOrvaFile(TLumoModel& AModel, const QString& AFileName) override;
     void SaveToLIFFile(TLumoModel& AModel, const QString& AFileName) override;
     void SaveToJSFile(TLumoModel& AModel, const QString& AFileName) override;

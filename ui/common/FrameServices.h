@@ -19,6 +19,7 @@ namespace lumo::ui {
 class TDocForm;
 class TFindForm;
 class TModelFileService;
+class TPreviewForm;
 class TSettingsForm;
 
 /// The frame as its model windows see it. TMainForm is the one the program uses.
@@ -45,6 +46,8 @@ public:
     virtual TDocForm* DocForm() = 0;
     /// "Nastavitve".
     virtual TSettingsForm* SettingsForm() = 0;
+    /// "Predogled poročila": the print preview every report is shown through (ShowReportSequence).
+    virtual TPreviewForm* PreviewForm() = 0;
 
     /// The font the reports are set in (chosen in the report dialog, kept while running).
     virtual QFont ReportFont() const = 0;

@@ -4,6 +4,8 @@
 // exports. The frame holds one (TCoreModelFileService, the core's file layer); tests give the
 // frame one of their own.
 
+#include "xml/XmlForm.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -29,12 +31,13 @@ public:
     virtual std::unique_ptr<TLumoAttribute> CloneSubtree(TLumoModel& AModel,
                                                          const TLumoAttribute* AAtt) = 0;
 
-    virtual void LoadFromFile(TLumoModel& AModel, const QString& AFileName) = 0;
+    /// The native file; returns the form it was stored in.
+    virtual TXmlForm LoadFromFile(TLumoModel& AModel, const QString& AFileName) = 0;
     virtual void LoadFromOrvaFile(TLumoModel& AModel, const QString& AFileName) = 0;
     /// AWarn receives the reader's warnings (empty when none).
     virtual void LoadFromLifFile(TLumoModel& AModel, const QString& AFileName, QString& AWarn) = 0;
-    /// The native file; the first line is the current XmlHeader.
-    virtual void SaveToFile(TLumoModel& AModel, const QString& AFileName) = 0;
+    /// The native file in AForm (UTF-8, or the older 8-bit form).
+    virtual void SaveToFile(TLumoModel& AModel, const QString& AFileName, TXmlForm AForm) = 0;
     virtual void SaveToOrvaFile(TLumoModel& AModel, const QString& AFileName) = 0;
     virtual void SaveToLIFFile(TLumoModel& AModel, const QString& AFileName) = 0;
     virtual void SaveToJSFile(TLumoModel& AModel, const QString& AFileName) = 0;

@@ -1,11 +1,26 @@
 #include "ui/common/NodePictures.h"
 
+#include "model/LumoAttribute.h"
+#include "model/LumoFunction.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <array>
+#include <cmath>
 
 namespace lumo::ui {
+
+int NodeKindOf(const TLumoAttribute* AAtt) {
+    if (AAtt->IsBasic()) {
+        if (AAtt->Link() != nullptr)
+            return nkLinked;
+        return AAtt->Scale() != nullptr ? nkBasic : nkBasicNoScale;
+    }
+    if (const TLumoFunction* f = AAtt->Funct())
+        return std::fabs(f->Determined() - 1.0) <= 1e-12 ? nkAggregateFull : nkAggregatePart;
+    return AAtt->CanCreateFunction() ? nkAggregateEmpty : nkAggregateNone;
+}
 
 namespace {
 

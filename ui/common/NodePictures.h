@@ -3,6 +3,10 @@
 
 #include <QIcon>
 
+namespace lumo {
+class TLumoAttribute;
+} // namespace lumo
+
 namespace lumo::ui {
 
 /// Kinds of tree nodes, by the attribute they show.
@@ -16,6 +20,10 @@ enum TNodeKind {
     nkLinked = 6,         ///< basic attribute linked to another
 };
 constexpr int NodeKindCount = 7;
+
+/// The kind of an attribute's node: basic (with or without scale, or linked), or aggregate by
+/// the state of its function.
+int NodeKindOf(const TLumoAttribute* AAtt);
 
 /// The picture of a node kind (drawn once, then kept).
 const QIcon& NodePicture(int AKind);

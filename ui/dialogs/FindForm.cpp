@@ -1,5 +1,8 @@
 #include "ui/dialogs/FindForm.h"
 
+#include "model/LumoAttribute.h"
+#include "model/LumoScale.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -102,6 +105,26 @@ void TFindForm::UpdateEnabled() {
 void TFindForm::showEvent(QShowEvent* AEvent) {
     FindUnSave();
     QDialog::showEvent(AEvent);
+}
+
+bool TFindForm::Matches(const TLumoAttribute* AAtt) const {
+    if (AAtt == nullptr)
+        return false;
+    // Both texts upper-cased by the locale's rules unless letter case counts.
+    const QString text = FCaseSensitive ? FFindText : FFindText.toUpper();
+    auto occurs = [&](const QString& s) {
+        return (FCaseSensitive ? s : s.toUpper()).contains(text, Qt::CaseSensitive);
+    };
+    if (FFindAtt && occurs(AAtt->Name()))
+        return true;
+    if (FFindDesc && occurs(AAtt->Description()))
+        return true;
+    if (FFindScale)
+        if (const TLumoDiscreteScale* scale = AAtt->DiscreteScale())
+            for (int i = 0; i < scale->Count(); ++i)
+                if (occurs(scale->Names(i)))
+                    return true;
+    return false;
 }
 
 } // namespace lumo::ui

@@ -7,6 +7,10 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace lumo {
+class TLumoAttribute;
+} // namespace lumo
+
 namespace lumo::ui {
 
 /// "Poišči": search text, where to search (attribute names, descriptions, scale values) and
@@ -23,6 +27,10 @@ public:
     bool CaseSensitive() const { return FCaseSensitive; }
     /// The state of "&Poišči": the model windows enable "Poišči naslednjega" by it.
     bool FindEnabled() const;
+    /// Whether the confirmed settings find AAtt: the search text occurs in its name, its
+    /// description or one of its scale's value names (each where asked), letter case aside
+    /// unless asked otherwise. The model windows' find commands visit attributes with it.
+    bool Matches(const TLumoAttribute* AAtt) const;
 
     QLineEdit* FindEdit() const { return FFindEdit; }
     QCheckBox* AttChk() const { return FAttChk; }

@@ -6,15 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lumo::ui {
@@ -78,23 +79,26 @@ TFontStyles StyleOf(QCheckBox* ABold, QCheckBox* AItalic, QCheckBox* AUnderline)
 TSettingsForm::TSettingsForm(QWidget* AParent)
     : QDialog(AParent), FPages(new QTabWidget(this)), FReportPage(new QWidget(FPages)),
       FImportPage(new QWidget(FPages)), FAdvancedPage(new QWidget(FPages)),
-      FBadPanel(new QFrame(this)), FGoodPanel(new QFrame(this)), FFncList(nullptr),
+      FBadPanel(new QToolButton(this)), FGoodPanel(new QToolButton(this)), FFncList(nullptr),
       FWeightList(nullptr) {
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowTitle(QStringLiteral("Nastavitve"));
 
     // Report page.
     QWidget* rp = FReportPage;
-    auto* pageCheck = NewCheck(rp, "PageCheck", "Vsak razdelek na novo stran");
-    auto colorGroup = [&](const char* title, QFrame* panel, const char* panelName, const char* b,
-                          const char* i, const char* u) {
+    auto* pageCheck = NewCheck(rp, "PageCheck", "&Vsak razdelek na novo stran");
+    pageCheck->setToolTip(QStringLiteral("Vsak del poročila začne novo stran"));
+    auto colorGroup = [&](const char* title, QToolButton* panel, const char* panelName,
+                          const char* b, const char* i, const char* u) {
         auto* group = new QGroupBox(QString::fromUtf8(title), rp);
         panel->setParent(group);
         panel->setObjectName(QString::fromUtf8(panelName));
-        panel->setFrameShape(QFrame::Box);
-        panel->setMinimumSize(40, 20);
-        panel->setAutoFillBackground(true);
-        panel->installEventFilter(this);
+        // A swatch that the keyboard reaches too (Space opens the colour dialog).
+        panel->setIconSize(QSize(40, 16));
+        panel->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        panel->setFocusPolicy(Qt::StrongFocus);
+        panel->setToolTip(QStringLiteral("Barva vrednosti v poročilih: klik izbere drugo"));
+        connect(panel, &QToolButton::clicked, this, [this, panel] { ChooseColor(panel); });
         auto* layout = new QHBoxLayout(group);
         layout->addWidget(panel);
         layout->addWidget(NewCheck(group, b, "krepko"));
@@ -121,12 +125,16 @@ TSettingsForm::TSettingsForm(QWidget* AParent)
                                 QStringLiteral("globalne normirane uteži")});
     FWeightList->setObjectName(QStringLiteral("WeightList"));
     auto* weightLayout = new QFormLayout(weightGroup);
-    weightLayout->addRow(QStringLiteral("Decimalnih mest:"), NewSpin(weightGroup, "DecEdit", 0, 5));
+    weightLayout->addRow(QStringLiteral("&Decimalnih mest:"),
+                         NewSpin(weightGroup, "DecEdit", 0, 5));
     weightLayout->addRow(QStringLiteral("Prikaži"), FWeightList);
     auto* evalGroup = new QGroupBox(QStringLiteral("Vrednotenje"), rp);
     auto* evalLayout = new QFormLayout(evalGroup);
-    evalLayout->addRow(QStringLiteral("Število stolpcev:"), NewSpin(evalGroup, "ColEdit", 1, 20));
-    evalLayout->addRow(QStringLiteral("Poreži znake na:"), NewSpin(evalGroup, "TrimEdit", 0, 100));
+    evalLayout->addRow(QStringLiteral("Število &stolpcev:"), NewSpin(evalGroup, "ColEdit", 1, 20));
+    evalLayout->addRow(QStringLiteral("Poreži &znake na:"), NewSpin(evalGroup, "TrimEdit", 0, 100));
+    Spin(QStringLiteral("TrimEdit"))
+        ->setToolTip(QStringLiteral("Imena vrednosti, daljša od tega, so v poročilih skrajšana; "
+                                    "0: brez krajšanja"));
     auto* rpGrid = new QVBoxLayout(rp);
     rpGrid->addWidget(pageCheck);
     auto* row1 = new QHBoxLayout;
@@ -138,8 +146,13 @@ TSettingsForm::TSettingsForm(QWidget* AParent)
     row2->addWidget(weightGroup);
     rpGrid->addLayout(row2);
     rpGrid->addWidget(evalGroup);
-    rpGrid->addWidget(NewCheck(rp, "HtmlCheck", "Poročila v obliki html"));
-    rpGrid->addWidget(NewCheck(rp, "BrowseCheck", "Uporabi sistemski brskalnik"));
+    rpGrid->addWidget(NewCheck(rp, "HtmlCheck", "Poročila v obliki &html"));
+    rpGrid->addWidget(NewCheck(rp, "BrowseCheck", "Uporabi sistemski &brskalnik"));
+    Check(QStringLiteral("HtmlCheck"))
+        ->setToolTip(QStringLiteral("Poročila se pokažejo kot spletna stran namesto strani za "
+                                    "tiskanje"));
+    Check(QStringLiteral("BrowseCheck"))
+        ->setToolTip(QStringLiteral("Poročila v obliki html odpre sistemski brskalnik"));
     rpGrid->addStretch();
 
     // Import/export page.
@@ -220,17 +233,26 @@ QSpinBox* TSettingsForm::Spin(const QString& AName) const {
     return findChild<QSpinBox*>(AName);
 }
 
-void TSettingsForm::SetPanelColor(QFrame* APanel, const QColor& AColor) {
-    QPalette pal = APanel->palette();
-    pal.setColor(QPalette::Window, AColor);
-    APanel->setPalette(pal);
+void TSettingsForm::SetPanelColor(QToolButton* APanel, const QColor& AColor) {
+    APanel->setProperty("color", AColor);
+    QPixmap swatch(APanel->iconSize());
+    swatch.fill(AColor);
+    QPainter painter(&swatch);
+    painter.setPen(Qt::black);
+    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    APanel->setIcon(QIcon(swatch));
+}
+
+QColor TSettingsForm::PanelColor(const QToolButton* APanel) {
+    return APanel->property("color").value<QColor>();
 }
 
 QColor TSettingsForm::BadColor() const {
-    return FBadPanel->palette().color(QPalette::Window);
+    return PanelColor(FBadPanel);
 }
 QColor TSettingsForm::GoodColor() const {
-    return FGoodPanel->palette().color(QPalette::Window);
+    return PanelColor(FGoodPanel);
 }
 
 void TSettingsForm::LoadSettings(TLumoModel* AModel, const TLumoSettings* ASettings) {
@@ -328,17 +350,10 @@ void TSettingsForm::ResetBtnClick() {
     Show(TLumoSettings());
 }
 
-void TSettingsForm::ChooseColor(QFrame* APanel) {
-    QColor color = APanel->palette().color(QPalette::Window);
+void TSettingsForm::ChooseColor(QToolButton* APanel) {
+    QColor color = PanelColor(APanel);
     if (Asker().ChooseColor(this, color))
         SetPanelColor(APanel, color);
-}
-
-bool TSettingsForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AEvent->type() == QEvent::MouseButtonRelease &&
-        (AWatched == FBadPanel || AWatched == FGoodPanel))
-        ChooseColor(static_cast<QFrame*>(AWatched));
-    return QDialog::eventFilter(AWatched, AEvent);
 }
 
 void TSettingsForm::showEvent(QShowEvent* AEvent) {

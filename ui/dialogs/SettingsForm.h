@@ -6,7 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
+class QToolButton;
 class QListWidget;
 class QSpinBox;
 class QTabWidget;
@@ -41,26 +41,27 @@ public:
     QListWidget* WeightList() const { return FWeightList; }
     QColor BadColor() const;
     QColor GoodColor() const;
-    /// A click on a colour panel: the colour dialog, preset to the panel's colour.
-    void ChooseColor(QFrame* APanel);
-    QFrame* BadPanel() const { return FBadPanel; }
-    QFrame* GoodPanel() const { return FGoodPanel; }
+    /// A click on a colour panel (or Space on it): the colour dialog, preset to the panel's
+    /// colour.
+    void ChooseColor(QToolButton* APanel);
+    QToolButton* BadPanel() const { return FBadPanel; }
+    QToolButton* GoodPanel() const { return FGoodPanel; }
 
 protected:
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
 
 private:
     void Show(const TLumoSettings& ASettings);
-    static void SetPanelColor(QFrame* APanel, const QColor& AColor);
+    static void SetPanelColor(QToolButton* APanel, const QColor& AColor);
+    static QColor PanelColor(const QToolButton* APanel);
 
     TLumoModel* FModel = nullptr; // not owned
     QTabWidget* FPages;
     QWidget* FReportPage;
     QWidget* FImportPage;
     QWidget* FAdvancedPage;
-    QFrame* FBadPanel;
-    QFrame* FGoodPanel;
+    QToolButton* FBadPanel;
+    QToolButton* FGoodPanel;
     QListWidget* FFncList;
     QListWidget* FWeightList;
 };

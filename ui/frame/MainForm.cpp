@@ -7,6 +7,8 @@
 #include "ui/dialogs/SettingsForm.h"
 #include "ui/frame/AboutBox.h"
 #include "ui/modelwindow/ModelForm.h"
+#include "ui/printing/PreviewForm.h"
+#include "ui/printing/PrinterDevice.h"
 
 #include "base/Errors.h"
 #include "base/Lists.h"
@@ -319,6 +321,12 @@ void TMainForm::SetFileService(std::unique_ptr<TModelFileService> AFiles) {
     FFiles = AFiles ? std::move(AFiles) : std::make_unique<TCoreModelFileService>();
 }
 
+TPreviewForm* TMainForm::PreviewForm() {
+    if (FPreviewForm == nullptr)
+        FPreviewForm = new TPreviewForm(std::make_unique<TQtPrinterDevice>(), this);
+    return FPreviewForm;
+}
+
 void TMainForm::SetOptionClip(const QStringList& AClip) {
     FOptionClip = AClip;
     FHasOptionClip = true;
@@ -466,8 +474,11 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
 }
 
 void TMainForm::RegisterModelControl(QWidget* AItem) {
-    if (AItem != nullptr && !FModelControls.contains(AItem))
+    if (AItem != nullptr && !FModelControls.contains(AItem)) {
         FModelControls << AItem;
+        // A control made after the size was changed starts at the size in force.
+        ApplyFontSize(AItem);
+    }
 }
 
 void TMainForm::UnRegisterModelControl(QWidget* AControl) {

@@ -33,6 +33,7 @@ class TAboutBox;
 class TDocForm;
 class TFindForm;
 class TSettingsForm;
+class TPreviewForm;
 class TModelWindow;
 class TModelFileService;
 
@@ -85,6 +86,8 @@ public:
     TFindForm* FindForm() override { return FFindForm; }
     TDocForm* DocForm() override { return FDocForm; }
     TSettingsForm* SettingsForm() override { return FSettingsForm; }
+    /// Made when first asked for (it sets up the printer).
+    TPreviewForm* PreviewForm() override;
     QFont ReportFont() const override { return FReportFont; }
     void SetReportFont(const QFont& AFont) override { FReportFont = AFont; }
     void RegisterModelControl(QWidget* AControl) override;
@@ -161,6 +164,8 @@ private:
     QList<QPointer<QWidget>> FModelControls; // not owned
     QStringList FHelpFiles;
     TModelWindowFactory FFactory;
+
+    TPreviewForm* FPreviewForm = nullptr; // made on first use; owned by this window (Qt parent)
 };
 
 } // namespace lumo::ui

@@ -3,17 +3,22 @@
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoModelStatus.h"
+#include "reports/LumoRpt.h"
 #include "ui/common/Asker.h"
 #include "ui/common/Finally.h"
 #include "ui/common/FrameServices.h"
 #include "ui/common/ModelFileService.h"
 #include "ui/dialogs/DocForm.h"
+#include "ui/dialogs/RptForm.h"
 #include "ui/dialogs/SettingsForm.h"
 #include "ui/modelwindow/ChartPage.h"
 #include "ui/modelwindow/EvaluationPage.h"
 #include "ui/modelwindow/OptionsPage.h"
 #include "ui/modelwindow/TreePage.h"
-#include "xml/XmlGlobals.h"
+#include "print/PainterCanvas.h"
+#include "ui/printing/ShowReportSequence.h"
+#include "formats/ModelFiles.h"
+#include "xml/XmlForm.h"
 
 #include <QAction>
 #include <QEvent>
@@ -170,8 +175,7 @@ void TModelForm::UpdateForm() {
     SetCaption(QStringLiteral("%1 [%2%3]")
                    .arg(FModel->ModelName(), FModel->Modified() ? QStringLiteral("*") : QString(),
                         FFileName));
-    FStatusText = (IsProtected() ? QStringLiteral("[Urejanje preprečeno] ") : QString()) +
-                  StatisticsText(FModel->Statistics());
+    FStatusText = ModelStatusText(*FModel);
     for (TModelPage* page : FPageList)
         page->UpdatePage();
     Q_EMIT StateChanged();
@@ -188,24 +192,52 @@ void TModelForm::changeEvent(QEvent* AEvent) {
         UpdateForm();
 }
 
+// --- Reports ---
+
+void TModelForm::ShowReport(std::unique_ptr<TReport> AReport) {
+    if (AReport == nullptr)
+        return;
+    if (FReportViewer)
+        FReportViewer(std::move(AReport));
+    else
+        ShowReportSequence(FServices, FModel.get(), std::move(AReport));
+}
+
+TReportContext TModelForm::ReportContext() const {
+    TReportContext context;
+    context.Title = QFileInfo(FFileName).fileName();
+    // The chart section shows what the chart page shows, drawn on the report's own device.
+    context.Chart = FChartPage->ReportChart([](TCanvas* ACanvas) -> QPainter* {
+        auto* canvas = dynamic_cast<TPainterCanvas*>(ACanvas);
+        return canvas != nullptr ? canvas->Painter() : nullptr;
+    });
+    return context;
+}
+
 // --- Model undo ---
 
 void TModelForm::SaveModUndo() {
     if (!FModel->Undoing())
         return;
+    // The option history never reaches across a recorded change of the model.
+    FOptionsPage->ResetOptUndo();
     TruncateModUndo(FModUndoPtr + 1);
     while (ModUndoCount() >= MaxModUndo)
         FModUndoList.erase(FModUndoList.begin());
-    const bool modified = FModel->Modified();
-    {
-        // Snapshots are written with the plain declaration; afterwards the UTF-8 one is back.
-        TFinally header([] { XmlHeader = XmlHeaderUtf8; });
-        XmlHeader = XmlHeaderPlain;
-        FModUndoList.push_back(FServices.Files().SaveAllToStringList(*FModel));
-    }
+    FModUndoList.push_back(ModelSnapshot());
     FModUndoPtr = ModUndoCount() - 1;
-    FModel->SetModified(modified);
     UpdateForm();
+}
+
+QStringList TModelForm::ModelSnapshot() {
+    const bool modified = FModel->Modified();
+    TFinally keep([this, modified] { FModel->SetModified(modified); });
+    return FServices.Files().SaveAllToStringList(*FModel);
+}
+
+void TModelForm::KeepOptionEdits() {
+    if (FOptionsPage->OptionsEdited() && FModUndoPtr >= 0 && FModUndoPtr < ModUndoCount())
+        FModUndoList[static_cast<size_t>(FModUndoPtr)] = ModelSnapshot();
 }
 
 void TModelForm::TruncateModUndo(int AIndex) {
@@ -231,12 +263,14 @@ void TModelForm::RestoreModUndo() {
     ReplaceModel(std::move(model));
     // An undone or redone state differs from the file: the close question must come.
     FModel->SetModified(true);
+    FOptionsPage->ResetOptUndo();
 }
 
 void TModelForm::ModUndoBtnClick() {
     for (TModelPage* page : FPageList)
         page->CommitEdit();
     if (FModUndoPtr > 0 && FModUndoPtr < ModUndoCount()) {
+        KeepOptionEdits();
         --FModUndoPtr;
         RestoreModUndo();
     }
@@ -246,6 +280,7 @@ void TModelForm::ModRedoBtnClick() {
     for (TModelPage* page : FPageList)
         page->CommitEdit();
     if (FModUndoPtr >= -1 && FModUndoPtr < ModUndoCount() - 1) {
+        KeepOptionEdits();
         ++FModUndoPtr;
         RestoreModUndo();
     }
@@ -271,25 +306,27 @@ void TModelForm::LoadFromFile(const QString& FN) {
         ResetModUndo();
         UpdateForm();
     });
-    const QString ext = QFileInfo(FN).suffix().toUpper();
-    if (ext == QLatin1String("XML")) {
+    FFileForm = xfUtf8;
+    switch (ModelReaderFor(FN)) {
+    case mrXml:
         FServices.Files().LoadFromOrvaFile(*FModel, FN);
-    } else if (ext == QLatin1String("LIF")) {
+        break;
+    case mrLif: {
         QString warn;
         FServices.Files().LoadFromLifFile(*FModel, FN, warn);
         if (!warn.isEmpty())
             ShowWarning(this, warn);
-    } else {
-        FServices.Files().LoadFromFile(*FModel, FN);
+        break;
+    }
+    case mrNative:
+        FFileForm = FServices.Files().LoadFromFile(*FModel, FN);
+        break;
     }
     RebuildLists();
     FTreePage->FillTree();
     FFileName = ChangeFileExt(FN, QStringLiteral(".lmo"));
     if (FModel->LoadedFormatWarning())
-        ShowWarning(this,
-                    QStringLiteral("Datoteka %1 vsebuje elemente, ki jih ta programska oprema "
-                                   "ne podpira. Model je bil prebran le delno.")
-                        .arg(FN));
+        ShowWarning(this, PartlyReadWarning(FN));
 }
 
 bool TModelForm::CheckFileSave() {
@@ -315,7 +352,9 @@ bool TModelForm::CheckFileSave() {
 
 void TModelForm::SaveFile() {
     if (!FFileName.isEmpty()) {
-        FServices.Files().SaveToFile(*FModel, FFileName);
+        // The form the file was read or last saved in: a file never turns into the other form
+        // behind the user's back.
+        FServices.Files().SaveToFile(*FModel, FFileName, FFileForm);
         UpdateForm();
     } else {
         SaveToFile(FModel->ModelName() + QStringLiteral(".lmo"));
@@ -344,7 +383,6 @@ void TModelForm::SaveToFile(const QString& FN) {
                QStringLiteral("lmo"), FN});
     if (!choice.Accepted)
         return;
-    XmlHeader = XmlHeaderUtf8;
     if (!ConfirmOverwrite(choice.FileName))
         return;
     switch (choice.FilterIndex) {
@@ -358,11 +396,13 @@ void TModelForm::SaveToFile(const QString& FN) {
         FServices.Files().SaveToJSFile(*FModel, choice.FileName);
         break;
     default:
-        if (choice.FilterIndex == 4)
-            XmlHeader = XmlHeaderPlain;
-        FServices.Files().SaveToFile(*FModel, choice.FileName);
+        FServices.Files().SaveToFile(*FModel, choice.FileName,
+                                     choice.FilterIndex == 4 ? xf8Bit : xfUtf8);
         break;
     }
+    // Later saves go to the native file of that name, in the form chosen now (the current one
+    // unless "LUMO verzija 1" was).
+    FFileForm = choice.FilterIndex == 4 ? xf8Bit : xfUtf8;
     FFileName = ChangeFileExt(choice.FileName, QStringLiteral(".lmo"));
     UpdateForm();
 }
@@ -389,7 +429,15 @@ void TModelForm::LoadOptions() {
         return;
     FServices.Files().LoadOptions(*FModel, choice.FileName, choice.FilterIndex == 2);
     RebuildLists();
+    RefillOptionPage();
+    // The imported options can be undone like any other option change.
+    FOptionsPage->SaveOptUndo();
     UpdateForm();
+}
+
+void TModelForm::RefillOptionPage() {
+    if (ActivePage() == pgOptions || ActivePage() == pgEvaluation)
+        FPageList[static_cast<size_t>(ActivePage())]->FillPage();
 }
 
 void TModelForm::SaveFunction() {
@@ -416,11 +464,8 @@ void TModelForm::LoadFunction() {
                                                              {}});
     if (!choice.Accepted)
         return;
-    if (a->Funct() == nullptr) {
-        auto f = std::make_unique<TLumoFunction>();
-        f->SetAttribute(a);
-        a->SetFunct(std::move(f));
-    }
+    if (a->Funct() == nullptr)
+        a->CreateFunct();
     int changed = 0;
     int loaded = 0;
     // The counts are reported also when reading stopped part way; the error follows.
@@ -476,15 +521,19 @@ void TModelForm::Settings(int AMain) {
         return;
     settings->SaveSettings();
     if (FModel->Undoing() != undoing) {
-        if (FModel->Undoing())
+        if (FModel->Undoing()) {
             ResetModUndo();
-        else
+        } else {
             TruncateModUndo(0);
+            FOptionsPage->TruncateOptUndo(0);
+        }
     }
     if (FModel->Linking() != linking) {
         FModel->Evaluation();
         RebuildLists();
     }
+    // Linking changes the rows, the colours change the cells.
+    RefillOptionPage();
     UpdateForm();
 }
 
@@ -497,6 +546,42 @@ void TModelForm::EditModelDoc() {
     FModel->SetName(doc->Name());
     FModel->SetDescription(doc->Desc());
     Changed();
+}
+
+void TModelForm::Report() {
+    TLumoSettings& settings = FModel->Settings();
+    TRptForm form(FServices, this);
+    form.SetSelected(settings.SelectedReports());
+    form.SetModel(FModel.get());
+    QFont font = FServices.ReportFont();
+    font.setFamily(settings.FontName());
+    font.setPointSize(settings.FontSize());
+    FServices.SetReportFont(font);
+    if (!Asker().ExecDialog(&form))
+        return;
+    const TByteSet parts = form.GetSelected();
+    bool modified = false;
+    if (!(parts == settings.SelectedReports())) {
+        settings.SetSelectedReports(parts);
+        modified = true;
+    }
+    if (form.FontChanged()) {
+        const QFont chosen = FServices.ReportFont();
+        settings.SetFontSize(chosen.pointSize());
+        settings.SetFontName(chosen.family());
+        modified = true;
+    }
+    if (modified) {
+        FModel->Modify();
+        UpdateForm();
+    }
+    if (parts.Empty())
+        return;
+    const TReportContext context = ReportContext();
+    TLumoModel* model = FModel.get();
+    ShowReportSequence(FServices, model, [&](const TFont* AFont, const TPen* APen) {
+        return CreateModelReport(model, parts, AFont, APen, context);
+    });
 }
 
 } // namespace lumo::ui

@@ -5,6 +5,7 @@
 
 #include "model/LumoAttribute.h"
 #include "ui/frame/ModelWindow.h"
+#include "xml/XmlForm.h"
 
 #include <QStringList>
 #include <array>
@@ -18,6 +19,8 @@ class QTabWidget;
 
 namespace lumo {
 class TLumoModel;
+class TReport;
+struct TReportContext;
 } // namespace lumo
 
 namespace lumo::ui {
@@ -59,6 +62,9 @@ public:
     bool CanImportFunct() const override;
     void Settings(int AMain) override;
     void EditModelDoc() override;
+    /// "Poročilo...": the report dialog, then the model report with the chosen parts.
+    void Report() override;
+    bool CanReport() const override { return FModel != nullptr; }
     QList<QMenu*> PageMenus() const override;
     QString StatusText() const override { return FStatusText; }
     void SetShortcutsActive(bool AActive) override;
@@ -107,6 +113,17 @@ public:
     /// A command of any page by its name ("ModAddItem", "ModUndoItem", ...).
     QAction* Action(const QString& AName) const;
 
+    // --- Reports ---
+    /// Where the window's reports go: the report window (ShowReportSequence) unless this is set
+    /// (tests keep the reports).
+    using TReportViewer = std::function<void(std::unique_ptr<TReport>)>;
+    void SetReportViewer(TReportViewer AViewer) { FReportViewer = std::move(AViewer); }
+    /// Shows a report the window built (the analyses of the evaluation page); a missing report
+    /// (a builder that had nothing to show) is ignored.
+    void ShowReport(std::unique_ptr<TReport> AReport);
+    /// What the report builders need from the window: the title is the model file's name.
+    TReportContext ReportContext() const;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
@@ -117,16 +134,26 @@ private:
     /// Puts AModel in place of the window's model; the pages drop their pointers first.
     void ReplaceModel(std::unique_ptr<TLumoModel> AModel);
     bool ConfirmOverwrite(const QString& AFileName);
+    /// The model as an undo snapshot (the modified flag stays as it was).
+    QStringList ModelSnapshot();
+    /// Option edits are not model undo steps: before a model undo or redo leaves the current
+    /// state, its snapshot takes them, so that coming back to it brings them back.
+    void KeepOptionEdits();
+    /// The active page shows options: its grid is built anew (import, settings).
+    void RefillOptionPage();
 
     TFrameServices& FServices;
     std::unique_ptr<TLumoModel> FModel;
     bool FUpdating = false;
+    /// The native form the file was read or last saved in; Save keeps it.
+    TXmlForm FFileForm = xfUtf8;
     bool FShortcutsActive = false;
     TLumoAttributeList FBasicList{false};
     TLumoAttributeList FAllList{false};
     std::vector<QStringList> FModUndoList;
     int FModUndoPtr = -1;
     QString FStatusText;
+    TReportViewer FReportViewer;
 
     // Widgets, all owned through their Qt parents.
     QTabWidget* FPages;

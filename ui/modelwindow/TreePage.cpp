@@ -4,11 +4,15 @@
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
 #include "model/LumoStr.h"
+#include "reports/Report.h"
 #include "ui/common/Asker.h"
 #include "ui/common/FrameServices.h"
 #include "ui/common/ModelFileService.h"
 #include "ui/common/NodePictures.h"
 #include "ui/dialogs/FindForm.h"
+#include "ui/editors/ChartForm.h"
+#include "ui/editors/FunctForm.h"
+#include "ui/editors/ScaleForm.h"
 #include "ui/modelwindow/ModelForm.h"
 
 #include <QComboBox>
@@ -32,19 +36,6 @@ namespace lumo::ui {
 namespace {
 
 constexpr int AttributeRole = Qt::UserRole + 1;
-
-TFunctionEditor& FunctionEditor() {
-    static TFunctionEditor editor;
-    return editor;
-}
-
-/// A copy of a scale: name, description, order, unit, thresholds and values.
-std::unique_ptr<TLumoScale> CopyScale(const TLumoScale* AScale) {
-    auto copy = std::make_unique<TLumoDiscreteScale>();
-    copy->AssignObject(AScale);
-    copy->AssignScale(AScale);
-    return copy;
-}
 
 /// Writes a box's text only when it differs, so that the cursor of a box being typed in stays.
 void SetEditText(QLineEdit* AEdit, const QString& AText) {
@@ -227,7 +218,7 @@ void TTreePage::CreateCommands() {
          [this] { Form().ModRedoBtnClick(); },
          [this] { return Form().CanRedo(); }},
         {"ModScaleItem", "&Zaloga vrednosti...", "Zaloga vrednosti|Spremeni zalogo vrednosti",
-         QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, [] { return false; }},
+         QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { ModScaleBtnClick(); }, editable},
         {"ModDelScaleItem",
          "Zbriši zalogo vrednosti",
          "Zbriši zalogo vrednosti|Zbriši zalogo vrednosti izbranega atributa",
@@ -245,8 +236,7 @@ void TTreePage::CreateCommands() {
          [this] { ModFncBtnClick(); },
          [this, aggregate] {
              const TLumoAttribute* a = SelectedAttribute();
-             return static_cast<bool>(FunctionEditor()) && aggregate() &&
-                    (a->Funct() != nullptr || a->CanCreateFunction());
+             return aggregate() && (a->Funct() != nullptr || a->CanCreateFunction());
          }},
         {"ModDelFncItem",
          "Zbriši funkcijo",
@@ -431,10 +421,6 @@ void TTreePage::CreateMenus() {
     }
 }
 
-void TTreePage::SetFunctionEditor(TFunctionEditor AEditor) {
-    FunctionEditor() = std::move(AEditor);
-}
-
 TTreePage::TTreePage(TModelForm& AForm) : TModelPage(AForm) {
     setObjectName(QStringLiteral("ModPage"));
     CreateCommands();
@@ -522,14 +508,7 @@ void TTreePage::ReselectNode(QTreeWidgetItem* ANode) {
 }
 
 int TTreePage::NodeKind(const TLumoAttribute* AAtt) {
-    if (AAtt->IsBasic()) {
-        if (AAtt->Link() != nullptr)
-            return nkLinked;
-        return AAtt->Scale() != nullptr ? nkBasic : nkBasicNoScale;
-    }
-    if (const TLumoFunction* f = AAtt->Funct())
-        return std::fabs(f->Determined() - 1.0) <= 1e-12 ? nkAggregateFull : nkAggregatePart;
-    return AAtt->CanCreateFunction() ? nkAggregateEmpty : nkAggregateNone;
+    return NodeKindOf(AAtt);
 }
 
 void TTreePage::FillTree() {
@@ -685,12 +664,10 @@ void TTreePage::ModAddBtnClick() {
                                            "koristnosti %1.\rŽelite vseeno dodati novi atribut?")
                                 .arg(Quote(a->Name()))))
         return;
-    auto att = std::make_unique<TLumoAttribute>(QStringLiteral("Novi"));
-    if (TLumoDiscreteScale* def = Form().Model()->DefaultScale())
-        att->SetScale(CopyScale(def));
-    a->FreeFunctions();
-    TLumoAttribute* added = att.get();
-    a->AddAttribute(att.release());
+    TLumoAttribute* added = Form().Model()->AddNewAttribute(a);
+    if (added == nullptr)
+        return;
+    Form().RebuildLists();
     QTreeWidgetItem* node = AddSubtreeNodes(added, SelectedNode());
     SelectedNode()->setExpanded(true);
     ReselectNode(node);
@@ -715,13 +692,12 @@ void TTreePage::ModDelBtnClick() {
                     .arg(Quote(p->Name()));
         if (!ConfirmDestructive(this, question))
             return;
-        if (p != nullptr)
-            p->FreeFunctions();
         FSelfUpdating = true;
         delete node;
         FSelfUpdating = false;
-        if (p != nullptr)
-            p->DeleteChild(a);
+        Form().Model()->DeleteAttribute(a);
+        // The lists go before anything is shown again: they held the freed attribute.
+        Form().RebuildLists();
         SelectAfterDelete(p);
     } else {
         QString question = QStringLiteral("Želite zbrisati vse naslednike izpeljanega atributa %1?")
@@ -734,7 +710,8 @@ void TTreePage::ModDelBtnClick() {
         FSelfUpdating = true;
         qDeleteAll(node->takeChildren());
         FSelfUpdating = false;
-        a->DeleteChildren();
+        Form().Model()->DeleteInputs(a);
+        Form().RebuildLists();
         ReselectNode(node);
     }
     Form().Changed();
@@ -765,16 +742,16 @@ void TTreePage::ModCutBtnClick() {
     FSelfUpdating = true;
     delete SelectedNode();
     FSelfUpdating = false;
-    p->FreeFunctions();
-    p->DeleteChild(a);
+    Form().Model()->DeleteAttribute(a);
+    Form().RebuildLists();
     SelectAfterDelete(p);
     Form().Changed();
 }
 
 void TTreePage::ModPasteBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
-    TFrameServices* frame = &Form().Services();
-    if (a == nullptr || frame->SubtreeClip() == nullptr)
+    const TLumoAttribute* clip = Form().Services().SubtreeClip();
+    if (a == nullptr || clip == nullptr)
         return;
     if (a->Funct() != nullptr &&
         !ConfirmDestructive(this,
@@ -783,12 +760,10 @@ void TTreePage::ModPasteBtnClick() {
                                            "poddrevo?")
                                 .arg(Quote(a->Name()))))
         return;
-    // The copy is made first: a failure leaves the model as it was.
-    std::unique_ptr<TLumoAttribute> clone =
-        Form().Services().Files().CloneSubtree(*Form().Model(), frame->SubtreeClip());
-    a->FreeFunctions();
-    TLumoAttribute* pasted = clone.get();
-    a->AddAttribute(clone.release());
+    TLumoAttribute* pasted = Form().Model()->PasteSubtree(a, clip);
+    if (pasted == nullptr)
+        return;
+    Form().RebuildLists();
     QTreeWidgetItem* parentNode = SelectedNode();
     QTreeWidgetItem* node = AddSubtreeNodes(pasted, parentNode);
     parentNode->setExpanded(true);
@@ -800,58 +775,38 @@ void TTreePage::ModDupBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr)
         return;
-    std::unique_ptr<TLumoAttribute> clone =
-        Form().Services().Files().CloneSubtree(*Form().Model(), a);
-    TLumoAttribute* dup = clone.get();
-    Form().Model()->Root()->AddAttribute(clone.release());
-    QTreeWidgetItem* node = AddSubtreeNodes(dup, nullptr);
+    TLumoAttribute* dup = Form().Model()->DuplicateSubtree(a);
     Form().RebuildLists();
-    Form().Model()->Modify();
-    ReselectNode(node);
-    Form().SaveModUndo();
-    Form().UpdateForm();
+    ReselectNode(AddSubtreeNodes(dup, nullptr));
+    Form().Changed();
 }
 
 void TTreePage::ModUpBtnClick() {
+    MoveSelected(-1);
+}
+
+void TTreePage::MoveSelected(int ADelta) {
     TLumoAttribute* a = SelectedAttribute();
     TLumoAttribute* p = a != nullptr ? a->Parent() : nullptr;
     if (p == nullptr)
         return;
     const int i = p->InpIndex(a);
-    if (i < 1)
+    const bool moved =
+        ADelta < 0 ? Form().Model()->MoveAttributeUp(a) : Form().Model()->MoveAttributeDown(a);
+    if (!moved)
         return;
-    p->MoveChildUp(i);
     QTreeWidgetItem* node = SelectedNode();
     QTreeWidgetItem* parentNode =
         node->parent() != nullptr ? node->parent() : FModTreeView->invisibleRootItem();
     FSelfUpdating = true;
-    MoveNode(parentNode, i, i - 1);
+    MoveNode(parentNode, i, i + ADelta);
     FSelfUpdating = false;
-    if (p->Funct() != nullptr)
-        p->Funct()->ExchangeArgs(i + 1, i);
     ReselectNode(node);
     Form().Changed();
 }
 
 void TTreePage::ModDnBtnClick() {
-    TLumoAttribute* a = SelectedAttribute();
-    TLumoAttribute* p = a != nullptr ? a->Parent() : nullptr;
-    if (p == nullptr)
-        return;
-    const int i = p->InpIndex(a);
-    if (i < 0 || i >= p->InpCount() - 1)
-        return;
-    p->MoveChildDown(i);
-    if (p->Funct() != nullptr)
-        p->Funct()->ExchangeArgs(i + 1, i + 2);
-    QTreeWidgetItem* node = SelectedNode();
-    QTreeWidgetItem* parentNode =
-        node->parent() != nullptr ? node->parent() : FModTreeView->invisibleRootItem();
-    FSelfUpdating = true;
-    MoveNode(parentNode, i + 1, i);
-    FSelfUpdating = false;
-    ReselectNode(node);
-    Form().Changed();
+    MoveSelected(+1);
 }
 
 void TTreePage::ModCollapseBtnClick() {
@@ -922,22 +877,7 @@ void TTreePage::ModFindNextItemClick() {
 }
 
 bool TTreePage::AttributeMatches(const TLumoAttribute* AAtt) const {
-    const TFindForm* find = Form().Services().FindForm();
-    const Qt::CaseSensitivity cs = find->CaseSensitive() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QString text = find->CaseSensitive() ? find->FindText() : find->FindText().toUpper();
-    auto occurs = [&](const QString& s) {
-        return (find->CaseSensitive() ? s : s.toUpper()).contains(text, cs);
-    };
-    if (find->FindAtt() && occurs(AAtt->Name()))
-        return true;
-    if (find->FindDesc() && occurs(AAtt->Description()))
-        return true;
-    if (find->FindScale())
-        if (const TLumoDiscreteScale* scale = AAtt->DiscreteScale())
-            for (int i = 0; i < scale->Count(); ++i)
-                if (occurs(scale->Names(i)))
-                    return true;
-    return false;
+    return Form().Services().FindForm()->Matches(AAtt);
 }
 
 void TTreePage::FindNextInTree() {
@@ -966,31 +906,33 @@ void TTreePage::AtrScaleEditChange(int AIndex) {
     auto* scale = static_cast<TLumoScale*>(FAtrScaleEdit->itemData(AIndex).value<void*>());
     if (scale == a->Scale())
         return;
-    if (scale != nullptr) {
-        a->SetScale(CopyScale(scale));
-    } else {
-        a->SetScale(nullptr);
-        a->FreeFunctions();
-        a->Options().Clear();
-        if (TLumoAttribute* p = a->Parent(); p != nullptr && !p->IsRoot()) {
-            p->FreeFunctions();
-            p->Options().Clear();
-        }
-    }
+    a->ChangeScale(scale);
     Form().Changed();
+}
+
+void TTreePage::ModScaleBtnClick() {
+    TLumoAttribute* a = SelectedAttribute();
+    if (a == nullptr)
+        return;
+    // The editor works on copies of the scale and of both functions; the option values it
+    // changes in place go back unless the edit is confirmed.
+    TScaleForm form(this, &Form().Services());
+    form.SetDefaultScale(Form().Model()->DefaultScale());
+    form.SetAttribute(a);
+    if (Asker().ExecDialog(&form)) {
+        form.Apply(*Form().Model());
+        Form().Changed();
+    } else {
+        form.CancelEdit();
+    }
+    Form().UpdateForm();
 }
 
 void TTreePage::ModDelScaleItemClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr)
         return;
-    a->SetScale(nullptr);
-    a->FreeFunctions();
-    a->Options().Clear();
-    if (TLumoAttribute* p = a->Parent(); p != nullptr && !p->IsRoot()) {
-        p->FreeFunctions();
-        p->Options().Clear();
-    }
+    a->RemoveScale();
     Form().Changed();
 }
 
@@ -1020,21 +962,16 @@ void TTreePage::ModRevScaleItemClick() {
     TLumoAttribute* a = SelectedAttribute();
     if (a == nullptr || a->Scale() == nullptr || !ConfirmReverse(a))
         return;
-    TLumoAttribute* p = a->Parent();
-    a->Scale()->Reverse();
-    if (a->Funct() != nullptr)
-        a->Funct()->ReverseClass();
-    if (p != nullptr && p->Funct() != nullptr)
-        p->Funct()->ReverseAttr(p->InpIndex(a));
-    a->ReverseScaleValues();
+    a->ReverseScale();
     Form().Changed();
 }
 
 bool TTreePage::ConfirmTableSize(const TLumoAttribute* AAtt) {
     const int n = AAtt->FunctionSize();
-    if (n >= 0 && n <= 200)
+    switch (AAtt->TableSize()) {
+    case tsSmall:
         return true;
-    if (n >= 0 && n <= 1000)
+    case tsLarge:
         return ConfirmYesNo(
             this,
             QStringLiteral("S tem ukazom boste naredili tabelo, ki bo obsegala %1 pravil, kar je "
@@ -1044,32 +981,42 @@ bool TTreePage::ConfirmTableSize(const TLumoAttribute* AAtt) {
                 .arg(n)
                 .arg(Quote(AAtt->Name())),
             bkWarning);
-    ShowError(this, QStringLiteral("S tem ukazom bi naredili tabelo, ki bi obsegala %1 pravil, kar "
-                                   "je preveč. Preoblikujte drevo, tako da bo imel atribut %2 manj "
-                                   "naslednikov, oziroma bodo imeli Le-ti manjše zaloge vrednosti.")
-                        .arg(n)
-                        .arg(Quote(AAtt->Name())));
+    case tsTooLarge:
+        ShowError(this,
+                  QStringLiteral("S tem ukazom bi naredili tabelo, ki bi obsegala %1 pravil, kar "
+                                 "je preveč. Preoblikujte drevo, tako da bo imel atribut %2 manj "
+                                 "naslednikov, oziroma bodo imeli Le-ti manjše zaloge vrednosti.")
+                      .arg(n)
+                      .arg(Quote(AAtt->Name())));
+        return false;
+    case tsNone:
+        break;
+    }
     return false;
 }
 
 void TTreePage::ModFncBtnClick() {
     TLumoAttribute* a = SelectedAttribute();
-    if (a == nullptr || !FunctionEditor())
+    if (a == nullptr)
         return;
     bool created = false;
     if (a->Funct() == nullptr) {
         if (!a->CanCreateFunction() || !ConfirmTableSize(a))
             return;
-        auto f = std::make_unique<TLumoFunction>();
-        f->SetAttribute(a);
-        a->SetFunct(std::move(f));
+        a->CreateFunct();
         created = true;
     }
     // The editor works on a copy; the model takes it on OK.
-    auto work = std::make_unique<TLumoFunction>();
-    work->AssignFunction(a->Funct());
-    if (FunctionEditor()(*Form().Model(), a, work.get())) {
-        a->SetFunct(std::move(work));
+    TFunctForm editor(&Form().Services(), this);
+    editor.SetReportHook(
+        [this](std::unique_ptr<TReport> AReport) { Form().ShowReport(std::move(AReport)); });
+    editor.SetChartHook([this, a](TLumoFunction& AFunct, TLumoModel& AModel) {
+        TChartForm::ShowFunction(this, AModel, a, &AFunct);
+    });
+    editor.SetFunctModel(Form().Model());
+    editor.SetAttribute(a);
+    if (Asker().ExecDialog(&editor) && editor.Funct() != nullptr) {
+        a->SetFunct(editor.TakeFunct());
         Form().Changed();
     } else if (created) {
         a->FreeFunctions();
@@ -1088,66 +1035,55 @@ void TTreePage::ModDelFncItemClick() {
 // --- Drag and drop ---
 
 bool TTreePage::DragOverAccept(QTreeWidgetItem* ATarget) const {
-    TLumoAttribute* a = SelectedAttribute();
-    if (a == nullptr || a->Parent() == nullptr || Form().IsProtected())
-        return false;
-    TLumoAttribute* t = NodeAttribute(ATarget);
-    if (t == nullptr)
-        return true;
-    if (t == a || a->Depends(t))
-        return false;
-    // A drop on the own parent only means something when it joins the two.
-    if (t == a->Parent() && t->InpCount() > 1)
-        return false;
-    return true;
+    const TLumoAttribute* a = SelectedAttribute();
+    return a != nullptr && !Form().IsProtected() &&
+           Form().Model()->CanMoveAttribute(a, NodeAttribute(ATarget));
 }
 
 void TTreePage::DragDrop(QTreeWidgetItem* ATarget) {
     TLumoAttribute* a = SelectedAttribute();
     if (!DragOverAccept(ATarget))
         return;
-    TLumoAttribute* p = a->Parent();
     TLumoAttribute* t = NodeAttribute(ATarget);
-    const bool tf = t != nullptr && t->Funct() != nullptr;
-    const bool pf = p->Funct() != nullptr;
+    const std::vector<TLumoAttribute*> freed = Form().Model()->FunctionsFreedByMove(a, t);
+    QStringList names;
+    for (const TLumoAttribute* f : freed)
+        if (f->Funct() != nullptr)
+            names << Quote(f->Name());
     QString question;
-    if (tf && pf && t != p)
+    if (names.size() >= 2)
         question =
             QStringLiteral("Pri premikanju poddrevesa bosta zbrisani funkciji koristnosti %1 "
                            "in %2.\rŽelite vseeno premakniti poddrevo?")
-                .arg(Quote(t->Name()), Quote(p->Name()));
-    else if (tf || pf)
+                .arg(names[0], names[1]);
+    else if (names.size() == 1)
         question = QStringLiteral("Pri premikanju poddrevesa bo zbrisana funkcija koristnosti "
                                   "atributa %1.\rŽelite vseeno premakniti poddrevo?")
-                       .arg(Quote(tf ? t->Name() : p->Name()));
+                       .arg(names[0]);
     if (!question.isEmpty() && !ConfirmDestructive(this, question))
         return;
-    if (t != nullptr)
-        t->FreeFunctions();
-    p->FreeFunctions();
-    QTreeWidgetItem* node = SelectedNode();
-    if (t == nullptr || t != p) {
-        p->RemoveChild(a);
-        (t != nullptr ? t : Form().Model()->Root())->AddAttribute(a);
-        FSelfUpdating = true;
-        delete node;
-        QTreeWidgetItem* moved = AddSubtreeNodes(a, ATarget);
+    const bool join = t != nullptr && t == a->Parent();
+    TLumoAttribute* result = Form().Model()->MoveAttribute(a, t);
+    if (result == nullptr)
+        return;
+    Form().RebuildLists();
+    // The tree follows the model: the moved subtree, or the joined attribute in its parent's
+    // place.
+    FSelfUpdating = true;
+    QTreeWidgetItem* shown = nullptr;
+    if (join) {
+        qDeleteAll(ATarget->takeChildren());
+        ATarget->setText(0, result->Name());
+        FillSubtreeNodes(result, ATarget);
+        shown = ATarget;
+    } else {
+        delete SelectedNode();
+        shown = AddSubtreeNodes(result, ATarget);
         if (ATarget != nullptr)
             ATarget->setExpanded(true);
-        FSelfUpdating = false;
-        ReselectNode(moved);
-    } else if (p->InpCount() == 1 && (p->Scale() == nullptr || a->Scale() == nullptr ||
-                                      p->Scale()->Compatible(a->Scale()))) {
-        // The only input dropped on its parent: the two become one attribute.
-        FSelfUpdating = true;
-        qDeleteAll(ATarget->takeChildren());
-        ATarget->setData(0, AttributeRole, QVariant::fromValue(static_cast<void*>(nullptr)));
-        Form().Model()->JoinAttributes(p, a);
-        ATarget->setText(0, a->Name());
-        FillSubtreeNodes(a, ATarget);
-        FSelfUpdating = false;
-        ReselectNode(ATarget);
     }
+    FSelfUpdating = false;
+    ReselectNode(shown);
     Form().Changed();
 }
 

@@ -5,7 +5,6 @@
 #include "ui/modelwindow/ModelPage.h"
 
 #include <QTreeWidget>
-#include <functional>
 #include <utility>
 
 class QComboBox;
@@ -18,8 +17,6 @@ class QTreeWidgetItem;
 
 namespace lumo {
 class TLumoAttribute;
-class TLumoFunction;
-class TLumoModel;
 } // namespace lumo
 
 namespace lumo::ui {
@@ -42,10 +39,6 @@ protected:
 private:
     TTreePage* FPage; // the page this view belongs to; not owned
 };
-
-/// The function editor as the tree page calls it: edits AFunct, a working copy of AAtt's
-/// function, and returns true on OK. Not set until the editor exists; the command is then off.
-using TFunctionEditor = std::function<bool(TLumoModel&, TLumoAttribute*, TLumoFunction*)>;
 
 /// "&Model": the tree and the attribute panel.
 class TTreePage : public TModelPage {
@@ -87,6 +80,8 @@ public:
     void ModExpandBtnClick();
     void ModFindItemClick();
     void ModFindNextItemClick();
+    /// Edits the selected attribute's scale in the scale editor.
+    void ModScaleBtnClick();
     void ModDelScaleItemClick();
     void ModRevScaleItemClick();
     void ModFncBtnClick();
@@ -114,8 +109,6 @@ public:
     QToolButton* ModUndoBtn() const { return FModUndoBtn; }
     QToolButton* ModRedoBtn() const { return FModRedoBtn; }
 
-    static void SetFunctionEditor(TFunctionEditor AEditor);
-
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
@@ -129,6 +122,8 @@ private:
     bool ConfirmReverse(TLumoAttribute* AAtt);
     bool AttributeMatches(const TLumoAttribute* AAtt) const;
     void SelectAfterDelete(TLumoAttribute* AParent);
+    /// Moves the selected attribute one place up (-1) or down (+1) among its parent's inputs.
+    void MoveSelected(int ADelta);
     void OnNameEdited(const QString& AText);
     void OnDescEdited(const QString& AText);
     void OnFncDescEdited(const QString& AText);

@@ -111,6 +111,32 @@ TEST_F(CoreFilesTest, VersionOneEntryWritesThePlainDeclarationAndSaveKeepsIt) {
     EXPECT_EQ(Tree(Open(path)), Tree(form));
 }
 
+TEST_F(CoreFilesTest, EachWindowSavesInTheFormOfItsOwnFile) {
+    // Window A is saved in the older 8-bit form, window B in the current one with a name the
+    // 8-bit code page cannot hold.
+    TModelForm* a = BuildWindow();
+    const QString pathA = dir.filePath(QStringLiteral("a.lmo"));
+    SaveAs(pathA, 4);
+    TModelForm* b = BuildWindow();
+    b->TreePage()->ModTreeView()->setCurrentItem(b->TreePage()->ModTreeView()->topLevelItem(0));
+    b->TreePage()->AtrNameEdit()->setText(QStringLiteral("Ωmega"));
+    const QString pathB = dir.filePath(QStringLiteral("b.lmo"));
+    SaveAs(pathB, 1);
+    // A's "Save as" in the older form again, then an edit made through a command in each.
+    frame.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+    SaveAs(pathA, 4);
+    for (TModelForm* form : {a, b}) {
+        frame.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        form->TreePage()->ModTreeView()->setCurrentItem(
+            form->TreePage()->ModTreeView()->topLevelItem(0));
+        form->Action(QStringLiteral("ModDupItem"))->trigger();
+        frame.Action(QStringLiteral("FileSave"))->trigger();
+    }
+    EXPECT_EQ(FirstLine(pathA), QStringLiteral("<?xml version=\"1.0\"?>"));
+    EXPECT_EQ(FirstLine(pathB), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_EQ(Open(pathB)->Model()->First()->Name(), QStringLiteral("Ωmega"));
+}
+
 TEST_F(CoreFilesTest, LifAndXmlFilesReadBackAndGetTheNativeName) {
     TModelForm* form = BuildWindow();
     const QStringList tree = Tree(form);

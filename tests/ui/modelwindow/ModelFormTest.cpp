@@ -1,4 +1,6 @@
 #include "ui/modelwindow/ModelForm.h"
+#include "ui/modelwindow/EvaluationPage.h"
+#include "ui/modelwindow/OptionsPage.h"
 #include "ui/modelwindow/TreePage.h"
 
 #include "TestAsker.h"
@@ -7,6 +9,7 @@
 #include "ui/dialogs/DocForm.h"
 #include "ui/dialogs/FindForm.h"
 #include "ui/dialogs/SettingsForm.h"
+#include "ui/editors/FunctForm.h"
 #include "ui/frame/MainForm.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -176,9 +180,16 @@ TEST_F(ModelFormTest, LoadedModelShowsItsTreePicturesAndPageMenu) {
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[1], form->TreePage()->ModMenu());
     EXPECT_EQ(form->TreePage()->ModMenu()->title(), QStringLiteral("&Urejanje"));
-    // Other pages have no model menu.
+    // Each page shows its own menus.
     form->SetActivePage(TModelForm::pgOptions);
-    EXPECT_EQ(frame.MenuBarMenus().size(), 3);
+    menus = frame.MenuBarMenus();
+    ASSERT_EQ(menus.size(), 4);
+    EXPECT_EQ(menus[1], form->OptionsPage()->OptMenu());
+    form->SetActivePage(TModelForm::pgEvaluation);
+    menus = frame.MenuBarMenus();
+    ASSERT_EQ(menus.size(), 5);
+    EXPECT_EQ(menus[1], form->EvaluationPage()->EvalMenu());
+    EXPECT_EQ(menus[2]->title(), QStringLiteral("&Analiza"));
     form->SetActivePage(TModelForm::pgModel);
     EXPECT_EQ(frame.MenuBarMenus().size(), 4);
 }
@@ -570,24 +581,34 @@ TEST_F(ModelFormTest, TableSizeIsConfirmedAbove200AndRefusedAbove1000) {
 TEST_F(ModelFormTest, EditFunctionCreatesAFunctionAndTakesTheEditorsCopyOnOk) {
     TModelForm* form = OpenCar();
     Select(form, QStringLiteral("Tehnika"));
-    EXPECT_FALSE(Enabled(form, "ModFncItem")); // no editor yet
-    bool accept = false;
-    TTreePage::SetFunctionEditor([&](TLumoModel&, TLumoAttribute*, TLumoFunction* f) {
-        f->SetDescription(QStringLiteral("urejena"));
-        return accept;
-    });
     Att(form, QStringLiteral("Tehnika"))->FreeFunctions();
     form->UpdateForm();
+    // The editor enters the second value for the first rule, then closes.
+    bool accept = false;
+    const auto editor = [&](QDialog* ADialog) {
+        auto* editor = qobject_cast<TFunctForm*>(ADialog);
+        EXPECT_NE(editor, nullptr);
+        editor->ValueEditChange(1);
+        EXPECT_NE(Att(form, QStringLiteral("Tehnika"))->Funct(), editor->Funct());
+        QTest::mouseClick(editor->findChild<QPushButton*>(accept ? "OKBtn" : "CancelBtn"),
+                          Qt::LeftButton);
+        return editor->result() == QDialog::Accepted;
+    };
+    asker->Dialogs.push_back(editor);
     ASSERT_TRUE(Trigger(form, "ModFncItem"));
+    EXPECT_EQ(asker->DialogNames.last(), QStringLiteral("FunctForm"));
     EXPECT_EQ(Att(form, QStringLiteral("Tehnika"))->Funct(),
               nullptr); // cancelled: created one goes
+    const int undo = form->ModUndoCount();
     accept = true;
+    asker->Dialogs.push_back(editor);
     Trigger(form, "ModFncItem");
-    ASSERT_NE(Att(form, QStringLiteral("Tehnika"))->Funct(), nullptr);
-    EXPECT_EQ(Att(form, QStringLiteral("Tehnika"))->Funct()->Description(),
-              QStringLiteral("urejena"));
-    EXPECT_EQ(form->TreePage()->FncDescEdit()->text(), QStringLiteral("urejena"));
-    TTreePage::SetFunctionEditor({});
+    const TLumoFunction* f = Att(form, QStringLiteral("Tehnika"))->Funct();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->RuleValue(0), (TRuleValue{1, 1, true}));
+    EXPECT_EQ(form->TreePage()->AtrFncEdit()->text(), f->FunctString());
+    EXPECT_TRUE(form->Model()->Modified());
+    EXPECT_EQ(form->ModUndoCount(), undo + 1);
 }
 
 TEST_F(ModelFormTest, DeleteFunctionAndScaleFreeWhatDependsOnThem) {

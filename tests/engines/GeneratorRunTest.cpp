@@ -1,5 +1,5 @@
-// Whole engine runs over a model's stored option and their text and JSON forms.
-#include "engines/EngineRuns.h"
+// Whole runs of the option generator over a model's stored option and their JSON form.
+#include "engines/GeneratorRun.h"
 #include "engines/EngineModels.h"
 
 #include <gtest/gtest.h>
@@ -7,31 +7,7 @@
 using namespace lumo;
 using namespace lumo::enginetest;
 
-namespace {
-
-// Car (3 values) = min(Price + Safety, 2) over Price (3 values) and Safety (3 values, "low",
-// "mid", "high"); option "A" has Price 0 and Safety {0, 1}.
-struct CarModel {
-    TLumoModel model;
-    TLumoAttribute *car, *price, *safety;
-    CarModel() {
-        car = Att(model.Root(), QStringLiteral("Car"), 3);
-        price = Att(car, QStringLiteral("Price"), 3);
-        safety = Att(car, QStringLiteral("Safety"), 3);
-        auto* s = safety->DiscreteScale();
-        s->SetNames(0, QStringLiteral("low"));
-        s->SetNames(1, QStringLiteral("mid"));
-        s->SetNames(2, QStringLiteral("high"));
-        Funct(car, SumRule(3));
-        model.AddOption(QStringLiteral("A"));
-        SetOpt(price, 0, {0});
-        SetOpt(safety, 0, {1});
-    }
-};
-
-} // namespace
-
-TEST(EngineRuns, GenerateImprovesAndWritesJson) {
+TEST(GeneratorRun, GenerateImprovesAndWritesJson) {
     CarModel m;
     TGenerateRequest request;
     request.Goal = m.car;
@@ -58,16 +34,18 @@ TEST(EngineRuns, GenerateImprovesAndWritesJson) {
                                                                "}\n");
 }
 
-TEST(EngineRuns, GenerateHonoursTheLimitConstantsAndTheOneChangeSearch) {
+TEST(GeneratorRun, GenerateHonoursTheLimitConstantsAndTheOneChangeSearch) {
     CarModel m;
     TGenerateRequest request;
     request.Goal = m.car;
     request.Limit = 1;
     std::int64_t progressCalls = 0;
-    request.Progress = [&](std::int64_t) { ++progressCalls; };
+    request.Progress = [&](std::int64_t, std::int64_t) { ++progressCalls; };
     TGenerateResult result = RunGenerator(m.model, request);
     EXPECT_TRUE(result.Terminated);
+    EXPECT_FALSE(result.Cancelled);
     EXPECT_EQ(result.EmitCount, 2);
+    EXPECT_EQ(progressCalls, 1); // the first complete assignment
     request.Limit = 0;
     request.Constants = {m.safety};
     result = RunGenerator(m.model, request);
@@ -82,19 +60,44 @@ TEST(EngineRuns, GenerateHonoursTheLimitConstantsAndTheOneChangeSearch) {
     EXPECT_EQ(result.Solutions[0][0], (intarray{0}));
 }
 
-TEST(EngineRuns, DistributionTextAndJson) {
+TEST(GeneratorRun, ASelectionKeepsTheOtherTerminalsAndACancelEndsTheSearch) {
     CarModel m;
-    SetOpt(m.safety, 0, {0, 1});
-    EXPECT_EQ(EvaluationMethodOf("fuzzynorm"), evalAsFuzzyNorm);
-    EXPECT_THROW(EvaluationMethodOf("max"), ELumoEvaluatorError);
-    TDistributionResult sets = EvaluateOptionDistribution(m.model, 0, evalAsSet);
-    EXPECT_EQ(DistributionToText(sets), "Car\tv0;v1\nCar/Price\tv0\nCar/Safety\tlow;mid\n");
-    TDistributionResult prob = EvaluateOptionDistribution(m.model, 0, evalAsProb);
-    EXPECT_EQ(DistributionToText(prob),
-              "Car\tv0:0.5;v1:0.5\nCar/Price\tv0:1\nCar/Safety\tlow:0.5;mid:0.5\n");
-    const QString json = QString::fromUtf8(DistributionToJson(prob));
-    EXPECT_TRUE(json.contains("\"method\": \"prob\"")) << json.toStdString();
-    EXPECT_TRUE(json.contains("\"low\": 0.5")) << json.toStdString();
-    EXPECT_TRUE(json.contains("\"high\": 0.0")) << json.toStdString();
-    EXPECT_THROW(EvaluateOptionDistribution(m.model, 3, evalAsSet), ELumoEvaluatorError);
+    TGenerateRequest request;
+    request.Goal = m.car;
+    request.Limit = 0;
+    request.HasSelection = true;
+    request.Selection = {m.price};
+    TGenerateResult result = RunGenerator(m.model, request);
+    ASSERT_EQ(result.Solutions.size(), 1u);
+    EXPECT_EQ(result.Solutions[0][1], (intarray{1})); // only Price may move
+    EXPECT_TRUE(result.Constants->Contains(m.safety));
+    EXPECT_FALSE(result.Constants->Contains(m.price));
+
+    std::atomic<bool> cancel = true;
+    request.Selection.clear();
+    request.HasSelection = false;
+    request.Cancel = &cancel;
+    result = RunGenerator(m.model, request);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_TRUE(result.Terminated);
+    EXPECT_EQ(result.EmitCount, 1);
+}
+
+TEST(GeneratorRun, GeneratorReportRowsFollowTheGeneratorsAttributes) {
+    CarModel m;
+    TGenerateRequest request;
+    request.Goal = m.car;
+    request.Levels = 0;
+    TGenerateResult result = RunGenerator(m.model, request);
+    // Car, Price, Safety in search sequence; the two least-cost solutions of the first test.
+    EXPECT_EQ(GeneratorReportRows(result), (std::vector<intarray>{{2, 0, 2}, {2, 1, 1}}));
+    // The one-change search keeps the option's set where nothing changed: no single value.
+    SetOpt(m.price, 0, {0, 1});
+    request.OneChange = true;
+    request.Direction = gendirDegrade;
+    result = RunGenerator(m.model, request);
+    ASSERT_FALSE(result.Solutions.empty());
+    for (const intarray& row : GeneratorReportRows(result))
+        EXPECT_EQ(row.size(), 3u);
+    EXPECT_TRUE(GeneratorReportRows(TGenerateResult{}).empty());
 }

@@ -1,13 +1,12 @@
 #pragma once
-// Whole runs of the engines over a model's stored option, as the command line (and the
-// generator dialog) use them: the option generator with its limit and progress, and the set and
-// distribution evaluation of one option, with their text and JSON forms.
+// A whole run of the option generator over a model's stored option, as the command line (and the
+// generator dialog) use it: the request with its limit and progress, the solutions, and their JSON
+// form.
 
-#include "engines/LumoEvaluator.h"
 #include "engines/LumoGenerator.h"
 
 #include <QByteArray>
-#include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,12 +31,22 @@ struct TGenerateRequest {
     bool ChangeUnordered = true;
     /// Basic attributes that keep their current values.
     std::vector<TLumoAttribute*> Constants;
+    /// When set, only the attributes of Selection may change: selected aggregate attributes
+    /// become terminal nodes (their subtrees are left out) and every terminal attribute of the
+    /// network outside the selection keeps its value, as if it were among Constants.
+    bool HasSelection = false;
+    std::vector<TLumoAttribute*> Selection;
     /// The full search stops after this many complete assignments; 0 or less: no limit.
     std::int64_t Limit = 1000000;
     /// The one-change search instead of the full search.
     bool OneChange = false;
-    /// Called now and then during the full search with the number of complete assignments.
-    std::function<void(std::int64_t aEmitted)> Progress;
+    /// Called at the first complete assignment and then now and then during the full search
+    /// with the number of complete assignments and of solutions found so far (on the thread
+    /// that runs the search).
+    std::function<void(std::int64_t aEmitted, std::int64_t aFound)> Progress;
+    /// When it becomes true (from any thread), the full search ends at its next emission check
+    /// as if the limit had been reached.
+    const std::atomic<bool>* Cancel = nullptr;
 };
 
 /// The solutions of a run, each as one value set per attribute of the network.
@@ -45,6 +54,8 @@ struct TGenerateResult {
     /// The request's constant attributes, which Generator still points to, so that a report of
     /// the results can mark them.
     std::unique_ptr<TLumoAttributeList> Constants;
+    /// The selection's attributes, the generator's prune list.
+    std::unique_ptr<TLumoAttributeList> Prune;
     /// The network (its nodes, sequence, structure and constants, for reports).
     std::unique_ptr<TLumoGenerator> Generator;
     /// Every attribute of the network in search sequence, linked attributes after their node's
@@ -59,6 +70,8 @@ struct TGenerateResult {
     std::int64_t EmitCount = 0;
     /// The full search was stopped by the limit: the solutions may not be the least-cost ones.
     bool Terminated = false;
+    /// The full search was stopped by the request's Cancel flag.
+    bool Cancelled = false;
     /// Cost of the solutions of the full search, in and against the direction.
     int DistanceInDir = 0;
     int DistanceOpDir = 0;
@@ -68,41 +81,15 @@ struct TGenerateResult {
 /// for the option. Raises the engines' and the model's errors.
 TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aRequest);
 
+/// The solutions as the generator report takes them: per solution one value index for each
+/// attribute of Generator->Attributes(), in that order; -1 where the solution holds no single
+/// value (a set of the one-change search).
+std::vector<intarray> GeneratorReportRows(const TGenerateResult& aResult);
+
 /// {"goal": PATH, "solutions": [{PATH: VALUE NAME, ...}, ...]}: one object per solution with
 /// every attribute of the goal's subtree in tree order under its own path (a linked attribute
 /// with its link's value); a set of several values is the names joined by ";", an empty one
 /// null.
 QByteArray GenerateResultToJson(const TGenerateResult& aResult);
-
-/// The result of evaluating one option with the set and distribution engine.
-struct TDistributionResult {
-    TEvaluationType Method = evalAsSet;
-    QString OptionName;
-    /// Every attribute below the root, in tree pre-order.
-    std::vector<const TLumoAttribute*> Attributes;
-    /// Set evaluation: the value set of each attribute.
-    std::vector<intarray> Sets;
-    /// Distribution evaluation: the degrees of each attribute's values (basic attributes as
-    /// the evaluation's normalisation sees them).
-    std::vector<floatarray> Degrees;
-};
-
-/// "set", "prob", "fuzzy" or "fuzzynorm"; raises ELumoEvaluatorError for another text.
-TEvaluationType EvaluationMethodOf(const QString& aText);
-QString EvaluationMethodName(TEvaluationType aType);
-
-/// Evaluates option aOption from its stored basic values: set evaluation for evalAsSet,
-/// otherwise distributions with the method's normalisation, norm and co-norm.
-TDistributionResult EvaluateOptionDistribution(TLumoModel& aModel, int aOption,
-                                               TEvaluationType aMethod);
-
-/// One line per attribute: its path, a tab and its result: value names joined by ";" for a
-/// set, "name:degree" for every value of positive degree joined by ";" for a distribution
-/// (degrees in the shortest form with "." as decimal point). Lines end with "\n".
-QString DistributionToText(const TDistributionResult& aResult);
-
-/// {"option": NAME, "method": METHOD, "attributes": [{"path": PATH, "values": [NAME, ...]}]}
-/// for sets, with "values": {NAME: DEGREE, ...} (every value of the scale) for distributions.
-QByteArray DistributionToJson(const TDistributionResult& aResult);
 
 } // namespace lumo

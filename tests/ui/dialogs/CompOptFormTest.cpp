@@ -1,0 +1,121 @@
+// The comparison dialog: the reference entry, the tick rule and the state kept for an unchanged
+// option list.
+#include "ui/dialogs/CompOptForm.h"
+
+#include "modelwindow/OptionPagesFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace lumo;
+using namespace lumo::ui;
+using namespace lumo::ui::test;
+
+namespace {
+
+class CompOptFormTest : public ::testing::Test {
+protected:
+    CompOptFormTest() { BuildCar(model); }
+    void Tick(int AEntry, bool AOn = true) {
+        dlg.OptSel()->item(AEntry)->setCheckState(AOn ? Qt::Checked : Qt::Unchecked);
+    }
+    bool EntryEnabled(int AEntry) const {
+        return dlg.OptSel()->item(AEntry)->flags() & Qt::ItemIsEnabled;
+    }
+    void Popup(const char* AItem) {
+        dlg.OptSel()->findChild<QAction*>(QString::fromUtf8(AItem))->trigger();
+    }
+
+    TLumoModel model;
+    TCompOptForm dlg;
+};
+
+TEST_F(CompOptFormTest, TheReferenceEntryIsDisabledAndTheTickRuleEnablesCompare) {
+    dlg.SetUp(&model);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Primerjaj variante"));
+    EXPECT_EQ(dlg.MainOptSel()->currentIndex(), 0);
+    EXPECT_FALSE(EntryEnabled(0));
+    EXPECT_TRUE(EntryEnabled(1));
+    EXPECT_FALSE(dlg.OKBtn()->isEnabled());
+    Tick(0); // the reference entry's tick does not count
+    EXPECT_FALSE(dlg.OKBtn()->isEnabled());
+    Tick(2);
+    EXPECT_TRUE(dlg.OKBtn()->isEnabled());
+    EXPECT_EQ(dlg.CollectOptions(), (intarray{0, 2}));
+    // Another reference: its entry is disabled, the former one enabled with its tick.
+    dlg.MainOptSel()->setCurrentIndex(2);
+    EXPECT_TRUE(EntryEnabled(0));
+    EXPECT_FALSE(EntryEnabled(2));
+    EXPECT_TRUE(dlg.OKBtn()->isEnabled());
+    EXPECT_EQ(dlg.CollectOptions(), (intarray{2, 0}));
+    Tick(0, false);
+    EXPECT_FALSE(dlg.OKBtn()->isEnabled());
+}
+
+TEST_F(CompOptFormTest, SelectAllTicksTheReferenceEntryWhichIsNotCompared) {
+    dlg.SetUp(&model);
+    dlg.MainOptSel()->setCurrentIndex(1);
+    Popup("SelAllItem");
+    EXPECT_EQ(dlg.OptSel()->item(1)->checkState(), Qt::Checked);
+    EXPECT_FALSE(EntryEnabled(1));
+    EXPECT_TRUE(dlg.OKBtn()->isEnabled());
+    EXPECT_EQ(dlg.CollectOptions(), (intarray{1, 0, 2}));
+    if (qEnvironmentVariableIsSet("LUMO_SCREENSHOT_DIR")) {
+        dlg.resize(dlg.sizeHint());
+        dlg.grab().save(QDir(qEnvironmentVariable("LUMO_SCREENSHOT_DIR"))
+                            .filePath(QStringLiteral("compoptform.png")));
+    }
+    Popup("UnSelAllItem");
+    EXPECT_FALSE(dlg.OKBtn()->isEnabled());
+    EXPECT_EQ(dlg.CollectOptions(), (intarray{1}));
+}
+
+TEST_F(CompOptFormTest, StateIsKeptForAnUnchangedOptionListAndResetOtherwise) {
+    enum { same, rename, add, remove, otherModel };
+    for (int change : {same, rename, add, remove, otherModel}) {
+        TLumoModel m;
+        BuildCar(m);
+        TCompOptForm form;
+        form.SetUp(&m);
+        form.MainOptSel()->setCurrentIndex(1);
+        form.OptSel()->item(2)->setCheckState(Qt::Checked);
+        TLumoModel other;
+        BuildCar(other);
+        TLumoModel* next = &m;
+        if (change == rename)
+            m.SetOptionName(2, QStringLiteral("Cx"));
+        else if (change == add)
+            m.AddOption(QStringLiteral("D"));
+        else if (change == remove)
+            m.DeleteOption(0);
+        else if (change == otherModel)
+            next = &other;
+        form.SetUp(next);
+        if (change == same) {
+            EXPECT_EQ(form.CollectOptions(), (intarray{1, 2}));
+            EXPECT_TRUE(form.OKBtn()->isEnabled());
+        } else {
+            EXPECT_EQ(form.MainOptSel()->currentIndex(), 0) << change;
+            EXPECT_EQ(form.CollectOptions(), (intarray{0})) << change;
+            EXPECT_FALSE(form.OKBtn()->isEnabled()) << change;
+            EXPECT_EQ(form.OptSel()->count(), next->OptCount()) << change;
+        }
+    }
+}
+
+TEST_F(CompOptFormTest, OneOptionCanOnlyBeCancelled) {
+    model.DeleteOption(2);
+    model.DeleteOption(1);
+    dlg.SetUp(&model);
+    EXPECT_FALSE(dlg.OKBtn()->isEnabled());
+    EXPECT_FALSE(dlg.MainOptSel()->isEnabled());
+    Popup("SelAllItem");
+    EXPECT_FALSE(dlg.OKBtn()->isEnabled());
+}
+
+} // namespace

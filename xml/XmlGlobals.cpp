@@ -1,8 +1,0 @@
-#include "xml/XmlGlobals.h"
-
-namespace lumo {
-
-QString XmlHeader = XmlHeaderUtf8;
-bool XmlUtf8 = true;
-
-} // namespace lumo
