@@ -2,8 +2,8 @@
 
 #include "cli/CliSupport.h"
 #include "cli/LossyTexts.h"
-#include "cli/UsageError.h"
 #include "cli/PdfReportOutput.h"
+#include "cli/UsageError.h"
 
 #include "base/Encoding.h"
 #include "model/LumoModel.h"

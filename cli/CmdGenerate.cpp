@@ -90,7 +90,8 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                 "equals, those with more steps against it). --one lists instead every change of "
                 "one basic attribute that reaches a target.");
     auto* json = sub->add_flag("--json", args->Json, "Write JSON, as --format json");
-    sub->add_option("--format", args->Format, "Output: text, data, html, pdf or json (default text)")
+    sub->add_option("--format", args->Format,
+                    "Output: text, data, html, pdf or json (default text)")
         ->excludes(json)
         ->check(CLI::IsMember({"text", "data", "html", "pdf", "json"}));
     sub->add_option("-o,--output", args->Out, "File to write (standard output by default)");

@@ -5,7 +5,7 @@ namespace lumo {
 TFormatter::TFormatter(TReport* AReport, const TLengths& APageOffset, const TLengths& APageDim)
     : FReport(AReport), FPageOffset(APageOffset), FPageDim(APageDim),
       FDateTime(QDateTime::currentDateTime()), FPageBox(std::make_unique<TPageBox>(AReport)),
-      FRandom(ReportRandom()()) {}
+      FRandom(std::random_device{}()) {}
 
 TFormatter::~TFormatter() = default;
 

@@ -32,8 +32,8 @@ public:
     TFormatter& operator=(const TFormatter&) = delete;
 
     TReport* Report() const { return FReport; }
-    /// The generator that gives odd units of fill space to a fill chosen at random; seeded from
-    /// ReportRandom unless SetRandomSeed fixes it, so that the same report lays out the same.
+    /// The generator that gives odd units of fill space to a fill chosen at random; seeded at
+    /// random unless SetRandomSeed fixes it, so that the same report lays out the same.
     std::mt19937& Random() { return FRandom; }
     void SetRandomSeed(std::uint32_t ASeed) { FRandom.seed(ASeed); }
     const TLengths& PageOffset() const { return FPageOffset; }
@@ -121,7 +121,6 @@ protected:
     bool HoldsForcedBreak(const TBox* ABox) const;
 
     TReport* FReport; // Not owned.
-
     TLengths FPageOffset;
     TLengths FPageDim;
     QDateTime FDateTime;
