@@ -132,9 +132,8 @@ TEST(OptionTable, EleventhValueInZeroFormIsAColonAndIsRefused) {
         t.LoadFromStringList(lines, m.get());
         FAIL() << "no error";
     } catch (const ELumoError& e) {
-        EXPECT_EQ(e.Message(),
-                  "Error reading options around line 2: Napaka pri branju podatkov: "
-                  "[Atribut 0, Varianta 0] Vrednost \":\" (atribut \"x\", varianta \"o\")");
+        EXPECT_EQ(e.Message(), "Error reading options around line 2: Napaka pri branju podatkov: "
+                               "[Atribut 0, Varianta 0] Vrednost \":\" (atribut \"x\", varianta \"o\")");
     }
 }
 
@@ -273,8 +272,8 @@ TEST(OptionTable, FailedImportNamesTheLineAndLeavesTheModel) {
     } catch (const ELumoError& e) {
         EXPECT_EQ(e.Message(),
                   QString::fromUtf8("Error reading options around line 3: Napaka pri branju "
-                                    "podatkov: [Atribut 1, Varianta 1] Vrednost \"nič\" (atribut "
-                                    "\"Avto/Tehnika/Varnost\", varianta \"B\")"));
+                                    "podatkov: [Atribut 1, Varianta 1] Vrednost \"nič\" "
+                                    "(atribut \"Avto/Tehnika/Varnost\", varianta \"B\")"));
     }
     EXPECT_EQ(Values(*m), before);
     EXPECT_EQ(in.Val(0, 1), "1"); // what was read stays in the table
@@ -422,8 +421,8 @@ TEST(OptionStream, CsvPartsAndErrorsNameTheLine) {
         FAIL() << "no error";
     } catch (const ELumoError& e) {
         EXPECT_EQ(e.Message(), "Error reading options around line 3: Napaka pri branju "
-                               "podatkov: [Atribut 1, Varianta 1] Vrednost \"3\" (atribut "
-                               "\"Avto/Tehnika/Udobje\", varianta \"y\")");
+                               "podatkov: [Atribut 1, Varianta 1] Vrednost \"3\" "
+                               "(atribut \"Avto/Tehnika/Udobje\", varianta \"y\")");
     }
     m->Settings().SetOptTranspose(true);
     try {
@@ -431,8 +430,8 @@ TEST(OptionStream, CsvPartsAndErrorsNameTheLine) {
         FAIL() << "no error";
     } catch (const ELumoError& e) {
         EXPECT_EQ(e.Message(), "Error reading options around line 4: Napaka pri branju "
-                               "podatkov: [Atribut 0, Varianta 2] Vrednost \"9\" (atribut "
-                               "\"Avto/Cena\", varianta \"o3\")");
+                               "podatkov: [Atribut 0, Varianta 2] Vrednost \"9\" "
+                               "(atribut \"Avto/Cena\", varianta \"o3\")");
     }
 }
 

@@ -3,7 +3,7 @@
 #include "LumoRptTestSupport.h"
 
 #include "base/Lists.h"
-#include "engines/EngineRuns.h"
+#include "engines/GeneratorRun.h"
 #include "engines/LumoGenerator.h"
 
 #include <algorithm>
@@ -250,9 +250,9 @@ TEST(LumoRptEval, GeneratorResultsOnePerTableWithOneColumn) {
         return r;
     };
     const std::vector<intarray> results = {result(1, 1, 0, 0, 0), result(1, 0, 1, 1, 0)};
-    EXPECT_EQ(CreateGeneratorReport(m.Model.get(), 0, &generator, nullptr, nullptr,
-                                    std::vector<intarray>{}, TestContext()),
-              nullptr);
+    EXPECT_EQ(
+        CreateGeneratorReport(m.Model.get(), 0, &generator, nullptr, nullptr, std::vector<intarray>{}, TestContext()),
+        nullptr);
     EXPECT_EQ(
         CreateGeneratorReport(m.Model.get(), 0, nullptr, nullptr, nullptr, results, TestContext()),
         nullptr);
