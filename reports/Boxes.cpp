@@ -83,6 +83,11 @@ void TBox::ApplyMeasure() {
     }
 }
 
+void TBox::Draw() {
+    if (FRpt != nullptr && FRpt->HExtAlign() == eFill)
+        Formatter()->DrawFill(ExtIntRect());
+}
+
 void TBox::DrawBox() {
     TRptPush push(Formatter(), FRpt);
     Draw();

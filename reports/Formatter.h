@@ -98,6 +98,8 @@ public:
     virtual void DrawTextClip(const TRect& ARect, const TRect& AClip, const QString& AText) = 0;
     virtual void DrawTree(const TRect& ARect, const QString& ATree) = 0;
     virtual void DrawLiner(const TRect& ABeginRect, const TRect& AEndRect, int ALines) = 0;
+    /// An empty fill between texts of a line; devices that keep positions need not mark it.
+    virtual void DrawFill(const TRect& ARect) { (void)ARect; }
     virtual void DrawFrame(const TRect& ARect, TPenStyle APenStyle, const QString& AText,
                            bool ARounded) = 0;
     virtual void DrawGraphic(const TRect& ARect, const TDrawCallBack& AOnDraw, TParam* AParam) = 0;

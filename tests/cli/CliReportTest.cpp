@@ -60,6 +60,8 @@ TEST(CliReport, DataFormIsTabSeparated) {
     const CliResult r = RunCli({"report", Example, "--parts", "1", "--format", "data"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     const QStringList lines = r.Out.split('\n');
+    EXPECT_TRUE(lines.value(0).startsWith("LUMO\tAvto.lmo ")) << lines.value(0).toStdString();
+    EXPECT_TRUE(lines.value(0).endsWith("\tStran 1")) << lines.value(0).toStdString();
     EXPECT_EQ(lines.value(1), "Drevo kriterijev");
     EXPECT_EQ(lines.value(2), "Kriterij\tOpis");
     EXPECT_EQ(lines.value(3), "AVTO\tSkupna ocena avtomobila");
