@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace lumo {
@@ -38,5 +39,12 @@ TReportContext ReportContextFor(const QString& AModelFile);
 /// pages, as the desktop program prints them). A report that could not be built (none) is an
 /// error. Texts of the model that an 8-bit file cannot hold are named in a warning.
 void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReportOutputArgs& AArgs);
+
+/// Builds a report of options in tables (ABuild reads the model's options per table) and writes
+/// it as WriteReportOutput does. As paginated text it keeps to the page width where fewer options
+/// per table can make it so: the report is built again with one option less per table until
+/// every line fits or each table holds one option. Other forms take the model's setting.
+void WriteReportOutput(TLumoModel& AModel, const std::function<std::unique_ptr<TReport>()>& ABuild,
+                       const TReportOutputArgs& AArgs);
 
 } // namespace lumo::cli

@@ -35,9 +35,12 @@ void RegisterCompare(CLI::App& AApp, int& AStatus) {
             options.push_back(FindOption(model, name));
         const TFont font = ReportFont(model);
         const TPen pen;
-        const auto report =
-            CreateCompareReport(&model, options, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(model, report.get(), args->Output);
+        WriteReportOutput(
+            model,
+            [&] {
+                return CreateCompareReport(&model, options, &font, &pen, ReportContextFor(file));
+            },
+            args->Output);
         AStatus = exitOk;
     });
 }

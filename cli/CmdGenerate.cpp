@@ -131,10 +131,15 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
             output.Out = args->Out.empty() ? std::string("-") : args->Out;
             const TFont font = ReportFont(model);
             const TPen pen;
-            const auto report = CreateGeneratorReport(
-                &model, request.Option, result.Generator.get(), &pen, &font, ReportResults(result),
-                ReportContextFor(QString::fromStdString(args->Model)));
-            WriteReportOutput(model, report.get(), output);
+            WriteReportOutput(
+                model,
+                [&] {
+                    return CreateGeneratorReport(
+                        &model, request.Option, result.Generator.get(), &pen, &font,
+                        ReportResults(result),
+                        ReportContextFor(QString::fromStdString(args->Model)));
+                },
+                output);
         }
         AStatus = exitOk;
     });

@@ -59,8 +59,10 @@ void RegisterReport(CLI::App& AApp, int& AStatus) {
             throw EUsageError(QStringLiteral("no report parts are selected (use --parts)"));
         const TFont font = ReportFont(model);
         const TPen pen;
-        const auto report = CreateModelReport(&model, parts, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(model, report.get(), args->Output);
+        WriteReportOutput(
+            model,
+            [&] { return CreateModelReport(&model, parts, &font, &pen, ReportContextFor(file)); },
+            args->Output);
         AStatus = exitOk;
     });
 }

@@ -218,3 +218,23 @@ TEST(CliReport, TheSameInputGivesTheSameBytes) {
             EXPECT_EQ(RunCli(args).Out, first.Out) << args.join(' ').toStdString();
     }
 }
+
+TEST(CliReport, TablesOfOptionsFitTheTextWidth) {
+    struct TCase {
+        QStringList Args;
+        int Width;
+    };
+    const std::vector<TCase> cases = {
+        {{"report", Example, "--parts", "7"}, 60},
+        {{"report", Example, "--parts", "7"}, 80},
+        {{"compare", Example, "--options", "Mestni,@2,@3,@4,@5"}, 50},
+    };
+    for (const TCase& c : cases) {
+        const CliResult r = RunCli(c.Args + QStringList{"--width", QString::number(c.Width)});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        for (const QString& line : r.Out.split('\n'))
+            EXPECT_LE(line.size(), c.Width) << line.toStdString();
+        for (const char* option : {"Mestni", "Družinski", "Športni", "Luksuzni", "Terenec"})
+            EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
+    }
+}
