@@ -36,12 +36,20 @@ namespace {
 // Options of the example model, by position.
 enum { oMestni, oDruzinski, oSportni, oLuksuzni, oTerenec, oRabljeni };
 
-/// A report as text 80 characters wide on one page and as tab-separated data: the two forms that
-/// both the report window and lumo-cli save.
+/// A report as text on one page and as tab-separated data: the two forms that both the report
+/// window and lumo-cli save.
+
 struct TSavedReport {
     QByteArray Text;
     QByteArray Data;
 };
+
+/// The text's width: wider than any table of these reports, since at narrower widths lumo-cli
+/// gives tables of options fewer options to fit the page, while the report window keeps the
+/// model's number of options per table.
+constexpr int WideText = 1000;
+/// lumo-cli generate writes text 80 characters wide.
+constexpr int GeneratorText = 80;
 
 class AnalysisReportsTest : public ::testing::Test {
 protected:
@@ -88,9 +96,9 @@ protected:
 
     /// Runs the page's command; the report window that it opens saves its report (and its
     /// picture as AShot).
-    TSavedReport Window(const char* ACommand, const char* AShot = nullptr) {
+    TSavedReport Window(const char* ACommand, const char* AShot = nullptr, int AWidth = WideText) {
         TSavedReport saved;
-        asker->Dialogs.push_back([this, &saved, AShot](QDialog* ADialog) {
+        asker->Dialogs.push_back([this, &saved, AShot, AWidth](QDialog* ADialog) {
             auto* preview = qobject_cast<TPreviewForm*>(ADialog);
             EXPECT_NE(preview, nullptr);
             if (preview == nullptr)
@@ -98,8 +106,8 @@ protected:
             EXPECT_EQ(preview->Previewer()->ReportCount(), 1);
             const QString text = dir.filePath(QStringLiteral("window.txt"));
             const QString data = dir.filePath(QStringLiteral("window.tab"));
-            preview->Previewer()->SaveTextToFile(text, 80, 0, tsfText);
-            preview->Previewer()->SaveTextToFile(data, 80, 0, tsfData);
+            preview->Previewer()->SaveTextToFile(text, AWidth, 0, tsfText);
+            preview->Previewer()->SaveTextToFile(data, AWidth, 0, tsfData);
             saved = {Read(text), Read(data)};
             if (AShot != nullptr)
                 Shot(preview, AShot, QSize(860, 560));
@@ -134,23 +142,27 @@ protected:
         QFile f(AFile);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    /// lumo-cli's option for the wide text.
+    static QString Wide() { return QStringLiteral("--width=%1").arg(WideText); }
     /// The option's argument for lumo-cli: its 1-based position.
     static QString Opt(int AOpt) { return QStringLiteral("@%1").arg(AOpt + 1); }
 
-    /// The page header's two fills share an odd extra column at random (in every program
-    /// run): its rule is compared as one character.
-    static QString SameFills(const QByteArray& AText) {
+    /// The text with the rules as lumo-cli draws them in files ("-" and "=" where the report
+    /// window keeps the bytes 196 and 205) and the page header's rule as one character: its two
+    /// fills share an odd extra column by chance in the window.
+    static QString SameRules(const QByteArray& AText) {
         QString text = QString::fromLatin1(AText); // 8-bit text, shown as such
-        const int header = text.indexOf(QStringLiteral("\r\n"));
-        static const QRegularExpression rule(QStringLiteral("\\x{C4}+"));
-        return text.left(header).replace(rule, QStringLiteral("\u00C4")) + text.mid(header);
+        text.replace(QChar(196), QLatin1Char('-')).replace(QChar(205), QLatin1Char('='));
+        const qsizetype header = text.indexOf(QStringLiteral("\r\n"));
+        static const QRegularExpression rule(QStringLiteral("-+"));
+        return text.left(header).replace(rule, QStringLiteral("-")) + text.mid(header);
     }
 
     static void ExpectSame(const TSavedReport& AWindow, const TSavedReport& ACli,
                            const std::string& ACase) {
         EXPECT_FALSE(ACli.Data.isEmpty()) << ACase;
         EXPECT_EQ(QString::fromLatin1(AWindow.Data), QString::fromLatin1(ACli.Data)) << ACase;
-        EXPECT_EQ(SameFills(AWindow.Text), SameFills(ACli.Text)) << ACase;
+        EXPECT_EQ(SameRules(AWindow.Text), SameRules(ACli.Text)) << ACase;
     }
 
     TAskerScope asker;
@@ -168,7 +180,7 @@ TEST_F(AnalysisReportsTest, SelectiveExplanationAgreesWithTheCommandLine) {
     for (int opt : {oMestni, oDruzinski, oLuksuzni, oRabljeni}) {
         Cell(QStringLiteral("AVTO"), opt);
         ExpectSame(Window("SelExplItem", opt == oMestni ? "report-explanation" : nullptr),
-                   Cli(QStringLiteral("explain"), {QStringLiteral("--option"), Opt(opt)}),
+                   Cli(QStringLiteral("explain"), {QStringLiteral("--option"), Opt(opt), Wide()}),
                    "explain " + std::to_string(opt));
     }
 }
@@ -188,7 +200,7 @@ TEST_F(AnalysisReportsTest, PlusMinusOneAgreesWithTheCommandLine) {
         const QString att = QString::fromUtf8(c.Att);
         Cell(att, c.Opt);
         ExpectSame(Window("PlusMinusItem", c.Opt == oDruzinski ? "report-plusminus" : nullptr),
-                   Cli(QStringLiteral("plusminus"), {QStringLiteral("--option"), Opt(c.Opt),
+                   Cli(QStringLiteral("plusminus"), {Wide(), QStringLiteral("--option"), Opt(c.Opt),
                                                      QStringLiteral("--attribute"), att}),
                    std::string("plusminus ") + c.Att);
     }
@@ -224,7 +236,7 @@ TEST_F(AnalysisReportsTest, ComparisonAgreesWithTheCommandLine) {
             options << Opt(opt);
         ExpectSame(Window("CompOptItem", c.Reference == oDruzinski ? "report-compare" : nullptr),
                    Cli(QStringLiteral("compare"),
-                       {QStringLiteral("--options"), options.join(QLatin1Char(','))}),
+                       {Wide(), QStringLiteral("--options"), options.join(QLatin1Char(','))}),
                    "compare " + options.join(QLatin1Char(',')).toStdString());
     }
 }
@@ -284,8 +296,9 @@ TEST_F(AnalysisReportsTest, GeneratorAgreesWithTheCommandLine) {
             args << QStringLiteral("--bidirectional");
         if (c.Unticked != nullptr)
             args << QStringLiteral("--constant") << QString::fromUtf8(c.Unticked);
-        ExpectSame(Window("OptGenItem", &c == &cases[0] ? "report-generator" : nullptr),
-                   Cli(QStringLiteral("generate"), args),
-                   "generate " + args.join(QLatin1Char(' ')).toStdString());
+        ExpectSame(
+            Window("OptGenItem", &c == &cases[0] ? "report-generator" : nullptr, GeneratorText),
+            Cli(QStringLiteral("generate"), args),
+            "generate " + args.join(QLatin1Char(' ')).toStdString());
     }
 }
