@@ -14,8 +14,20 @@
 
 namespace lumo::cli {
 
-TLoadedModel ReadModel(const QString& AFileName) {
-    const TInputFile input(AFileName, QStringLiteral(".lmo"));
+void AddModelInput(CLI::App* ASub, std::string& AFile, std::string& AFrom,
+                   const std::string& AName) {
+    ASub->add_option(AName, AFile,
+                     "Model file: .xml the sibling tool's format, .lif the legacy format, any "
+                     "other extension the native format (- for standard input)")
+        ->required();
+    ASub->add_option("--from", AFrom,
+                     "Format of a model read from standard input: lmo (default), xml or lif")
+        ->check(CLI::IsMember({"lmo", "xml", "lif"}));
+}
+
+TLoadedModel ReadModel(const QString& AFileName, const QString& AFrom) {
+    // A model from standard input is kept in a file whose extension chooses the reader.
+    const TInputFile input(AFileName, u'.' + (AFrom.isEmpty() ? QStringLiteral("lmo") : AFrom));
     TProgressBar progress(QStringLiteral("Reading %1").arg(AFileName));
     TLoadedModel loaded = LoadModel(input.Path());
     progress.Finish();

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace lumo {
@@ -32,11 +33,18 @@ TFont ReportFont(const TLumoModel& AModel);
 /// The report's context for a model file: the title is the file name without folders.
 TReportContext ReportContextFor(const QString& AModelFile);
 
-/// Writes the report as paginated text (8-bit with CR LF and form feeds in a file, UTF-8 with LF
-/// on standard output), tab-separated data (the same encodings) or HTML (UTF-8; with a
-/// byte-order mark and CR LF in a file) or PDF (A4 pages, as the desktop program prints them).
-/// A report that could not be built (none) is an error. Texts of the model that an 8-bit file
-/// cannot hold are named in a warning.
+/// Writes the report as paginated text (Windows-1250 with CR LF, form feeds and rules drawn with
+/// "-" and "=" in a file, UTF-8 with LF and box-drawing rules on standard output), tab-separated
+/// data (the same encodings), HTML (UTF-8; with a byte-order mark and CR LF in a file) or PDF (A4
+/// pages, as the desktop program prints them). A report that could not be built (none) is an
+/// error. Texts of the model that an 8-bit file cannot hold are named in a warning.
 void WriteReportOutput(const TLumoModel& AModel, TReport* AReport, const TReportOutputArgs& AArgs);
+
+/// Builds a report of options in tables (ABuild reads the model's options per table) and writes
+/// it as WriteReportOutput does. As paginated text it keeps to the page width where fewer options
+/// per table can make it so: the report is built again with one option less per table until
+/// every line fits or each table holds one option. Other forms take the model's setting.
+void WriteReportOutput(TLumoModel& AModel, const std::function<std::unique_ptr<TReport>()>& ABuild,
+                       const TReportOutputArgs& AArgs);
 
 } // namespace lumo::cli

@@ -16,27 +16,31 @@ void RegisterCompare(CLI::App& AApp, int& AStatus) {
     CLI::App* sub = AApp.add_subcommand("compare", "Comparison of options");
     struct TCompareArgs {
         std::string Model;
+        std::string From;
         std::string Options;
         TReportOutputArgs Output;
     };
     auto args = std::make_shared<TCompareArgs>();
-    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    AddModelInput(sub, args->Model, args->From);
     sub->add_option("--options", args->Options,
                     "Comma-separated options, the reference option first: names or @N")
         ->required();
     AddReportOutputOptions(sub, args->Output);
     sub->callback([args, &AStatus] {
         const QString file = QString::fromStdString(args->Model);
-        TLoadedModel loaded = ReadModel(file);
+        TLoadedModel loaded = ReadModel(file, QString::fromStdString(args->From));
         TLumoModel& model = *loaded.Model;
         intarray options;
         for (const QString& name : QString::fromStdString(args->Options).split(QChar(',')))
             options.push_back(FindOption(model, name));
         const TFont font = ReportFont(model);
         const TPen pen;
-        const auto report =
-            CreateCompareReport(&model, options, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(model, report.get(), args->Output);
+        WriteReportOutput(
+            model,
+            [&] {
+                return CreateCompareReport(&model, options, &font, &pen, ReportContextFor(file));
+            },
+            args->Output);
         AStatus = exitOk;
     });
 }

@@ -33,11 +33,12 @@ void RegisterConvert(CLI::App& AApp, int& AStatus) {
     CLI::App* sub = AApp.add_subcommand("convert", "Convert a model between file formats");
     struct TConvertArgs {
         std::string In;
+        std::string From;
         std::string Out;
         std::string To;
     };
     auto args = std::make_shared<TConvertArgs>();
-    sub->add_option("IN", args->In, "Model file to read (- for standard input)")->required();
+    AddModelInput(sub, args->In, args->From, "IN");
     sub->add_option("OUT", args->Out, "File to write (- for standard output)")->required();
     sub->add_option("--to", args->To,
                     "Format to write: lmo (native, UTF-8), lmo1 (native, older 8-bit form), xml, "
@@ -45,7 +46,8 @@ void RegisterConvert(CLI::App& AApp, int& AStatus) {
     sub->callback([args, &AStatus] {
         const QString out = QString::fromStdString(args->Out);
         const TModelFormat format = OutputFormat(QString::fromStdString(args->To), out);
-        TLoadedModel loaded = ReadModel(QString::fromStdString(args->In));
+        TLoadedModel loaded =
+            ReadModel(QString::fromStdString(args->In), QString::fromStdString(args->From));
         WriteModel(*loaded.Model, out, format);
         AStatus = exitOk;
     });

@@ -28,6 +28,7 @@ namespace {
 
 struct TEvaluateArgs {
     std::string Model;
+    std::string From;
     std::string Options;
     bool Csv = false;
     bool Replace = false;
@@ -39,6 +40,7 @@ struct TEvaluateArgs {
     bool Levels = false;
     bool NoLevels = false;
     bool Json = false;
+    std::string Format;
     std::string Out;
     std::string Save;
 };
@@ -119,7 +121,8 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
     CheckStreams(AArgs);
     const QString saveName = QString::fromStdString(AArgs.Save);
     const TModelFormat saveFormat = AArgs.Save.empty() ? mfLmo : OutputModelFormat(saveName);
-    TLoadedModel loaded = ReadModel(QString::fromStdString(AArgs.Model));
+    TLoadedModel loaded =
+        ReadModel(QString::fromStdString(AArgs.Model), QString::fromStdString(AArgs.From));
     TLumoModel& model = *loaded.Model;
     ApplySettings(AArgs, model.Settings());
 
@@ -227,31 +230,54 @@ void RegisterEvaluate(CLI::App& AApp, int& AStatus) {
     CLI::App* sub = AApp.add_subcommand(
         "evaluate", "Evaluate the options of a model (optionally imported from a table)");
     auto args = std::make_shared<TEvaluateArgs>();
-    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    AddModelInput(sub, args->Model, args->From);
     sub->add_option("--options", args->Options,
                     "Option table to import (tab-separated, or comma-separated with --csv; - for "
                     "standard input)");
     sub->add_flag("--csv", args->Csv, "Comma-separated tables instead of tab-separated");
     sub->add_flag("--replace", args->Replace,
                   "Append every column as a new option, even when an option of that name exists");
-    sub->add_option("--values", args->Values, "How values are written: zero, one or text")
+    sub->add_option("--values", args->Values,
+                    "How values are written: zero (numbers from 0), one (numbers from 1) or text "
+                    "(value names); default: the model's setting")
         ->check(CLI::IsMember({"zero", "one", "text"}));
-    auto* all = sub->add_flag("--all", args->All, "List every attribute (default)");
-    auto* basic = sub->add_flag("--basic", args->Basic, "List only the basic attributes");
+    auto* all = sub->add_flag("--all", args->All, "List every attribute");
+    auto* basic = sub->add_flag("--basic", args->Basic,
+                                "List only the basic attributes without a link (default: the "
+                                "model's setting for --all or --basic)");
     all->excludes(basic);
     auto* tr = sub->add_flag("--transpose", args->Transpose, "Options in rows");
-    auto* notr = sub->add_flag("--no-transpose", args->NoTranspose, "Options in columns");
+    auto* notr = sub->add_flag("--no-transpose", args->NoTranspose,
+                               "Options in columns (default: the model's setting)");
     tr->excludes(notr);
     auto* lv = sub->add_flag("--levels", args->Levels, "Indent attribute names by level");
-    auto* nolv = sub->add_flag("--no-levels", args->NoLevels, "Do not indent attribute names");
+    auto* nolv = sub->add_flag("--no-levels", args->NoLevels,
+                               "Do not indent attribute names (default: the model's setting)");
     lv->excludes(nolv);
-    sub->add_flag("--json", args->Json, "Write the evaluated options as JSON");
+    auto* json = sub->add_flag("--json", args->Json, "Write the evaluated options as JSON");
+    sub->add_option("--format", args->Format, "table (default) or json, as --json")
+        ->check(CLI::IsMember({"table", "json"}))
+        ->excludes(json);
     sub->add_option("-o,--output", args->Out, "Output file (default: standard output)");
     sub->add_option(
         "--save", args->Save,
         "Also write the evaluated model; the extension chooses the format as for convert "
         "(.lmo, .xml, .lif, .js, .gml, .tab)");
+    sub->footer(
+        "Option tables: a row per attribute and a column per option (the reverse with "
+        "--transpose). The first line names the options, the first column the attributes: by "
+        "name, or by a /-path of names where names repeat (AVTO/TEHN/KOMF/OSEB); with levels, "
+        "each name is preceded by \". \" once per level below the top. A cell holds a value in "
+        "the value form: a number or a value name, several joined by \";\" for a set (1;3). "
+        "\"*\" and an empty cell (also one missing at the end of a line) are any value; \"?\" "
+        "is undefined. Cells are separated by tabs, or by commas with --csv (cells may be in "
+        "double quotes, a doubled quote standing for one). Files are read as UTF-8 or, when "
+        "they are not valid UTF-8, in the 8-bit code page (Windows-1250); a table file is "
+        "written in that code page, standard output in UTF-8. Options of the table whose names "
+        "the model has replace those options' values; others are added.");
     sub->callback([args, &AStatus] {
+        if (args->Format == "json")
+            args->Json = true;
         RunEvaluate(*args);
         AStatus = exitOk;
     });

@@ -14,17 +14,18 @@ void RegisterExplain(CLI::App& AApp, int& AStatus) {
     CLI::App* sub = AApp.add_subcommand("explain", "Selective explanation of an option");
     struct TExplainArgs {
         std::string Model;
+        std::string From;
         std::string Option;
         TReportOutputArgs Output;
     };
     auto args = std::make_shared<TExplainArgs>();
-    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    AddModelInput(sub, args->Model, args->From);
     sub->add_option("--option", args->Option, "The option: its name or @N (1-based position)")
         ->required();
     AddReportOutputOptions(sub, args->Output);
     sub->callback([args, &AStatus] {
         const QString file = QString::fromStdString(args->Model);
-        TLoadedModel loaded = ReadModel(file);
+        TLoadedModel loaded = ReadModel(file, QString::fromStdString(args->From));
         TLumoModel& model = *loaded.Model;
         const int option = FindOption(model, QString::fromStdString(args->Option));
         const TFont font = ReportFont(model);

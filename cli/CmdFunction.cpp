@@ -22,6 +22,7 @@ namespace {
 
 struct TFunctionArgs {
     std::string Model;
+    std::string From;
     std::string Attribute;
     std::string ExportFile;
     std::string ImportFile;
@@ -124,7 +125,8 @@ void RunFunction(const TFunctionArgs& AArgs) {
             QStringLiteral("--export and -o name the same file \"%1\"").arg(exportFile));
     const QString outName = QString::fromStdString(AArgs.Out);
     const TModelFormat outFormat = AArgs.Out.empty() ? mfLmo : OutputModelFormat(outName);
-    TLoadedModel loaded = ReadModel(QString::fromStdString(AArgs.Model));
+    TLoadedModel loaded =
+        ReadModel(QString::fromStdString(AArgs.Model), QString::fromStdString(AArgs.From));
     TLumoModel& model = *loaded.Model;
     ApplySettings(AArgs, model.Settings());
     TLumoAttribute* att = FindAttribute(model, QString::fromStdString(AArgs.Attribute));
@@ -165,7 +167,7 @@ void RegisterFunction(CLI::App& AApp, int& AStatus) {
     CLI::App* sub = AApp.add_subcommand(
         "function", "Export, import, summarise or weight one decision function");
     auto args = std::make_shared<TFunctionArgs>();
-    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    AddModelInput(sub, args->Model, args->From);
     sub->add_option("ATTRIBUTE", args->Attribute, "Attribute: a name or a /-path of names")
         ->required();
     sub->add_option("--export", args->ExportFile,

@@ -50,6 +50,7 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         "generate", "Search for the smallest changes of an option that reach another value");
     struct TGenerateArgs {
         std::string Model;
+        std::string From;
         std::string Option;
         std::string Goal;
         bool Degrade = false;
@@ -61,10 +62,11 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         std::int64_t Limit = 1000000;
         bool One = false;
         std::string Format = "text";
+        bool Json = false;
         std::string Out;
     };
     auto args = std::make_shared<TGenerateArgs>();
-    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    AddModelInput(sub, args->Model, args->From);
     sub->add_option("--option", args->Option, "Option: its name or @N, its 1-based position")
         ->required();
     sub->add_option("--goal", args->Goal, "Goal attribute: its name or a /-path")->required();
@@ -87,11 +89,15 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                 "together: the fewest steps of basic values in the search direction (among "
                 "equals, those with more steps against it). --one lists instead every change of "
                 "one basic attribute that reaches a target.");
-    sub->add_option("--format", args->Format, "Output: text, data, html, pdf or json (default text)")
+    auto* json = sub->add_flag("--json", args->Json, "Write JSON, as --format json");
+    sub->add_option("--format", args->Format,
+                    "Output: text, data, html, pdf or json (default text)")
+        ->excludes(json)
         ->check(CLI::IsMember({"text", "data", "html", "pdf", "json"}));
     sub->add_option("-o,--output", args->Out, "File to write (standard output by default)");
     sub->callback([args, &AStatus] {
-        TLoadedModel loaded = ReadModel(QString::fromStdString(args->Model));
+        TLoadedModel loaded =
+            ReadModel(QString::fromStdString(args->Model), QString::fromStdString(args->From));
         TLumoModel& model = *loaded.Model;
         TGenerateRequest request;
         request.Option = FindOption(model, QString::fromStdString(args->Option));
@@ -115,7 +121,7 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                                       "solutions may not be the least-cost ones")
                            .arg(args->Limit));
         const QString out = QString::fromStdString(args->Out);
-        if (args->Format == "json")
+        if (args->Format == "json" || args->Json)
             WriteOutput(out, GenerateResultToJson(result));
         else if (result.Solutions.empty())
             PrintError(QStringLiteral("no solution was found"));
@@ -125,10 +131,15 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
             output.Out = args->Out.empty() ? std::string("-") : args->Out;
             const TFont font = ReportFont(model);
             const TPen pen;
-            const auto report = CreateGeneratorReport(
-                &model, request.Option, result.Generator.get(), &pen, &font, ReportResults(result),
-                ReportContextFor(QString::fromStdString(args->Model)));
-            WriteReportOutput(model, report.get(), output);
+            WriteReportOutput(
+                model,
+                [&] {
+                    return CreateGeneratorReport(
+                        &model, request.Option, result.Generator.get(), &pen, &font,
+                        ReportResults(result),
+                        ReportContextFor(QString::fromStdString(args->Model)));
+                },
+                output);
         }
         AStatus = exitOk;
     });

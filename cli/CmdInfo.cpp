@@ -12,10 +12,15 @@ namespace lumo::cli {
 void RegisterInfo(CLI::App& AApp, int& AStatus) {
     CLI::App* sub =
         AApp.add_subcommand("info", "Print the model's name, statistics and tree outline");
-    auto model = std::make_shared<std::string>();
-    sub->add_option("MODEL", *model, "Model file (- for standard input)")->required();
-    sub->callback([model, &AStatus] {
-        const TLoadedModel loaded = ReadModel(QString::fromStdString(*model));
+    struct TInfoArgs {
+        std::string Model;
+        std::string From;
+    };
+    auto args = std::make_shared<TInfoArgs>();
+    AddModelInput(sub, args->Model, args->From);
+    sub->callback([args, &AStatus] {
+        const TLoadedModel loaded =
+            ReadModel(QString::fromStdString(args->Model), QString::fromStdString(args->From));
         const TLumoModel& m = *loaded.Model;
         QString text = m.Name() + u'\n' + StatisticsText(m.Statistics()) + u'\n';
         for (const QString& line : TreeTabLines(m))

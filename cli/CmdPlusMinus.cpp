@@ -15,12 +15,13 @@ void RegisterPlusMinus(CLI::App& AApp, int& AStatus) {
     CLI::App* sub = AApp.add_subcommand("plusminus", "Plus/minus-1 analysis of an option");
     struct TPlusMinusArgs {
         std::string Model;
+        std::string From;
         std::string Option;
         std::string Attribute;
         TReportOutputArgs Output;
     };
     auto args = std::make_shared<TPlusMinusArgs>();
-    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    AddModelInput(sub, args->Model, args->From);
     sub->add_option("--option", args->Option, "The option: its name or @N (1-based position)")
         ->required();
     sub->add_option("--attribute", args->Attribute,
@@ -29,7 +30,7 @@ void RegisterPlusMinus(CLI::App& AApp, int& AStatus) {
     AddReportOutputOptions(sub, args->Output);
     sub->callback([args, &AStatus] {
         const QString file = QString::fromStdString(args->Model);
-        TLoadedModel loaded = ReadModel(file);
+        TLoadedModel loaded = ReadModel(file, QString::fromStdString(args->From));
         TLumoModel& model = *loaded.Model;
         const int option = FindOption(model, QString::fromStdString(args->Option));
         TLumoAttribute* att = FindAttribute(model, QString::fromStdString(args->Attribute));

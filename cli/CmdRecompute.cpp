@@ -17,10 +17,11 @@ void RegisterRecompute(CLI::App& AApp, int& AStatus) {
         "recompute", "Bring every decision function up to date and save the model");
     struct TRecomputeArgs {
         std::string Model;
+        std::string From;
         std::string Out;
     };
     auto args = std::make_shared<TRecomputeArgs>();
-    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    AddModelInput(sub, args->Model, args->From);
     sub->add_option("-o,--output", args->Out,
                     "Model file to write; the extension chooses the format as for convert (.lmo, "
                     ".xml, .lif, .js, .gml, .tab; - for a native model on standard output)")
@@ -28,7 +29,8 @@ void RegisterRecompute(CLI::App& AApp, int& AStatus) {
     sub->callback([args, &AStatus] {
         const QString out = QString::fromStdString(args->Out);
         const TModelFormat format = OutputModelFormat(out);
-        TLoadedModel loaded = ReadModel(QString::fromStdString(args->Model));
+        TLoadedModel loaded =
+            ReadModel(QString::fromStdString(args->Model), QString::fromStdString(args->From));
         TLumoModel& model = *loaded.Model;
         std::vector<TLumoFunction*> functions;
         model.ForEachAttribute([&functions](TLumoAttribute* att) {

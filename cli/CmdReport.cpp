@@ -35,11 +35,12 @@ void RegisterReport(CLI::App& AApp, int& AStatus) {
         AApp.add_subcommand("report", "Write the model report as text, tab data or HTML");
     struct TReportArgs {
         std::string Model;
+        std::string From;
         std::string Parts;
         TReportOutputArgs Output;
     };
     auto args = std::make_shared<TReportArgs>();
-    sub->add_option("MODEL", args->Model, "Model file (- for standard input)")->required();
+    AddModelInput(sub, args->Model, args->From);
     sub->add_option("--parts", args->Parts,
                     "Comma-separated report parts: 0 description, 1 tree, 2 scales, 3 scale "
                     "descriptions, 4 function summary, 5 decision rules, 6 weights, 7 evaluation "
@@ -50,7 +51,7 @@ void RegisterReport(CLI::App& AApp, int& AStatus) {
         const TByteSet given =
             partsGiven ? ParseParts(QString::fromStdString(args->Parts)) : TByteSet();
         const QString file = QString::fromStdString(args->Model);
-        TLoadedModel loaded = ReadModel(file);
+        TLoadedModel loaded = ReadModel(file, QString::fromStdString(args->From));
         TLumoModel& model = *loaded.Model;
         TByteSet parts = partsGiven ? given : model.Settings().SelectedReports();
         parts.Exclude(rpChart); // no window, no chart
@@ -58,8 +59,10 @@ void RegisterReport(CLI::App& AApp, int& AStatus) {
             throw EUsageError(QStringLiteral("no report parts are selected (use --parts)"));
         const TFont font = ReportFont(model);
         const TPen pen;
-        const auto report = CreateModelReport(&model, parts, &font, &pen, ReportContextFor(file));
-        WriteReportOutput(model, report.get(), args->Output);
+        WriteReportOutput(
+            model,
+            [&] { return CreateModelReport(&model, parts, &font, &pen, ReportContextFor(file)); },
+            args->Output);
         AStatus = exitOk;
     });
 }

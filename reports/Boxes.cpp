@@ -83,6 +83,11 @@ void TBox::ApplyMeasure() {
     }
 }
 
+void TBox::Draw() {
+    if (FRpt != nullptr && FRpt->HExtAlign() == eFill)
+        Formatter()->DrawFill(ExtIntRect());
+}
+
 void TBox::DrawBox() {
     TRptPush push(Formatter(), FRpt);
     Draw();
@@ -279,7 +284,7 @@ void TBoxGroup::DistributeFill() {
     if (remainder > 0) {
         std::uniform_int_distribution<int> pick(0, n - 1);
         for (int i = 0; i < remainder; ++i) {
-            TBox* b = fills[static_cast<size_t>(pick(ReportRandom()))];
+            TBox* b = fills[static_cast<size_t>(pick(Formatter()->Random()))];
             TLengths ext = b->ExtDim();
             ext[p] += 1;
             b->SetExtDim(ext);

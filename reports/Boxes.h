@@ -81,7 +81,8 @@ public:
     virtual void Format();
     /// Format, then the width AWidth.
     virtual void FormatWidth(int AWidth);
-    virtual void Draw() {}
+    /// Draws the content; an empty box that fills a line tells the formatter where its gap is.
+    virtual void Draw();
     virtual void DrawFrame();
 
     /// The extent from the element's dimensions (-1 where measured).

@@ -4,7 +4,8 @@ namespace lumo {
 
 TFormatter::TFormatter(TReport* AReport, const TLengths& APageOffset, const TLengths& APageDim)
     : FReport(AReport), FPageOffset(APageOffset), FPageDim(APageDim),
-      FDateTime(QDateTime::currentDateTime()), FPageBox(std::make_unique<TPageBox>(AReport)) {}
+      FDateTime(QDateTime::currentDateTime()), FPageBox(std::make_unique<TPageBox>(AReport)),
+      FRandom(std::random_device{}()) {}
 
 TFormatter::~TFormatter() = default;
 

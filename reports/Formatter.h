@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace lumo {
@@ -31,6 +32,10 @@ public:
     TFormatter& operator=(const TFormatter&) = delete;
 
     TReport* Report() const { return FReport; }
+    /// The generator that gives odd units of fill space to a fill chosen at random; seeded at
+    /// random unless SetRandomSeed fixes it, so that the same report lays out the same.
+    std::mt19937& Random() { return FRandom; }
+    void SetRandomSeed(std::uint32_t ASeed) { FRandom.seed(ASeed); }
     const TLengths& PageOffset() const { return FPageOffset; }
     const TLengths& PageDim() const { return FPageDim; }
     const QDateTime& DateTime() const { return FDateTime; }
@@ -93,6 +98,8 @@ public:
     virtual void DrawTextClip(const TRect& ARect, const TRect& AClip, const QString& AText) = 0;
     virtual void DrawTree(const TRect& ARect, const QString& ATree) = 0;
     virtual void DrawLiner(const TRect& ABeginRect, const TRect& AEndRect, int ALines) = 0;
+    /// An empty fill between texts of a line; devices that keep positions need not mark it.
+    virtual void DrawFill(const TRect& ARect) { (void)ARect; }
     virtual void DrawFrame(const TRect& ARect, TPenStyle APenStyle, const QString& AText,
                            bool ARounded) = 0;
     virtual void DrawGraphic(const TRect& ARect, const TDrawCallBack& AOnDraw, TParam* AParam) = 0;
@@ -129,6 +136,7 @@ protected:
     bool FFontAssured = false;
     bool FPenAssured = false;
     std::unique_ptr<TPageBox> FPageBox;
+    std::mt19937 FRandom;
     int FPageNum = 0;
     TRptSection* FCurrSection = nullptr; // Context while printing; not owned.
     TRptTable* FCurrTable = nullptr;

@@ -11,6 +11,7 @@
 #include "reports/LumoRptParts.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace lumo {
 
@@ -123,12 +124,32 @@ std::unique_ptr<TReport> CreatePlusMinusReport(TLumoModel* AModel, int AOption,
             WrValueSet(cell, analysed, text);
         }
     };
+    // A basic value of a linked attribute is held by its link, which may sit elsewhere in the
+    // tree: its row shows the linked attribute at its own place under the analysed one.
+    auto shownAt = [analysed](const TLumoAttribute* AAtt) {
+        const TLumoAttribute* found = nullptr;
+        std::function<void(const TLumoAttribute*)> walk = [&](const TLumoAttribute* a) {
+            for (int j = 0; j < a->InpCount() && found == nullptr; ++j) {
+                const TLumoAttribute* input = a->Inputs(j);
+                if (input == AAtt)
+                    found = input;
+                for (const TLumoAttribute* l = input->Link();
+                     l != nullptr && found == nullptr && l != input; l = l->Link())
+                    if (l == AAtt)
+                        found = input;
+                walk(input);
+            }
+        };
+        if (analysed != nullptr)
+            walk(analysed);
+        return found != nullptr ? found : AAtt;
+    };
     for (int i = 0; i < AVal.Count(); ++i) {
         const auto* att = dynamic_cast<const TLumoAttribute*>(AVal.Objects(i));
         if (att == nullptr)
             continue;
         TRptRow* row = table->NewRow();
-        NameCell(row, att);
+        NameCell(row, i == 0 ? att : shownAt(att));
         changeCell(row, i, ALow.Strings(i), true);
         WrValueSet(row->NewCell(), att, AVal.Strings(i));
         changeCell(row, i, AHigh.Strings(i), false);

@@ -2,7 +2,6 @@
 
 #include "base/Errors.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace lumo {
@@ -52,16 +51,6 @@ void TRgbaImage::SetPixel(int x, int y, std::uint32_t AArgb) {
     p[1] = static_cast<std::uint8_t>(AArgb >> 8);
     p[2] = static_cast<std::uint8_t>(AArgb);
     p[3] = static_cast<std::uint8_t>(AArgb >> 24);
-}
-
-std::mt19937& ReportRandom() {
-    static std::mt19937 generator(static_cast<std::uint32_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    return generator;
-}
-
-void SeedReportRandom(std::uint32_t ASeed) {
-    ReportRandom().seed(ASeed);
 }
 
 void ReportAssert(const QString& AMessage) {

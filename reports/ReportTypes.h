@@ -1,7 +1,7 @@
 #pragma once
 // Value types shared by the report engine: directions, alignments, lengths and dimensions, the
 // font, pen and colour of report elements, the plain RGBA image that drawings hand to writers,
-// the abstract drawing surface, and the process-wide random generator used by layout.
+// and the abstract drawing surface.
 
 #include "base/FontStyles.h"
 
@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <vector>
 
 namespace lumo {
@@ -203,12 +202,6 @@ protected:
     TExtAligns FExtAlign{eBegin, eBegin};
     TIntAligns FIntAlign{iBegin, iBegin};
 };
-
-/// The process-wide pseudo-random generator of the report layout (odd units of fill space go to
-/// a fill chosen at random). Seeded from the clock at program start.
-std::mt19937& ReportRandom();
-/// Seeds ReportRandom, so that a run repeats (tests).
-void SeedReportRandom(std::uint32_t ASeed);
 
 /// Raises the report engine's assertion failure (EAssertionFailed) with the fixed message.
 [[noreturn]] void ReportAssert(const QString& AMessage);

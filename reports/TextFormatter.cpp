@@ -241,6 +241,7 @@ void TDataFormatter::BeginPrint() {
     FLastTop = -1;
     FLastLeft = -1;
     FStartCount = 0;
+    FFillPending = false;
 }
 
 void TDataFormatter::DrawText(const TRect& ARect, const QString& AText) {
@@ -257,12 +258,13 @@ void TDataFormatter::DrawText(const TRect& ARect, const QString& AText) {
         FLastTop = ARect.Top;
         FLastLeft = -1;
     }
-    if (FLastLeft >= 0 && FLastLeft + 1 < ARect.Left)
+    if (FLastLeft >= 0 && (FLastLeft + 1 < ARect.Left || FFillPending))
         page->Write(QStringLiteral("\t"));
     page->Write(AText);
     FLastTop = ARect.Top;
     FLastLeft = ARect.Right;
     FStartCount = 0;
+    FFillPending = false;
 }
 
 void TDataFormatter::DrawTextClip(const TRect& ARect, const TRect&, const QString& AText) {
@@ -278,8 +280,14 @@ void TDataFormatter::DrawTree(const TRect& ARect, const QString& ATree) {
     FLastTop = ARect.Top;
     FLastLeft = ARect.Right;
     FStartCount = 0;
+    FFillPending = false;
 }
 
 void TDataFormatter::DrawLiner(const TRect&, const TRect&, int) {}
+
+void TDataFormatter::DrawFill(const TRect& ARect) {
+    if (ARect.Top == FLastTop && FLastLeft >= 0)
+        FFillPending = true;
+}
 
 } // namespace lumo

@@ -123,11 +123,15 @@ public:
     void DrawTextClip(const TRect& ARect, const TRect& AClip, const QString& AText) override;
     void DrawTree(const TRect& ARect, const QString& ATree) override;
     void DrawLiner(const TRect& ABeginRect, const TRect& AEndRect, int ALines) override;
+    /// A fill separates the texts around it by a tab even where it has no width (a page header
+    /// laid out without a page width).
+    void DrawFill(const TRect& ARect) override;
 
 private:
     int FLastTop = -1;
     int FLastLeft = -1;
     int FStartCount = 0;
+    bool FFillPending = false;
 };
 
 /// The line written after the pages of an aborted run.

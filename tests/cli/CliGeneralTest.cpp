@@ -77,3 +77,34 @@ TEST(Cli, MessagesNameWhatIsWrong) {
         EXPECT_TRUE(r.Err.contains("File too large")) << r.Err.toStdString();
     }
 }
+
+TEST(Cli, HelpDescribesTablesAndDefaultsAndFormsAgree) {
+    const QString evaluate = RunCli({"evaluate", "--help"}).Out;
+    for (const char* text : {"1;3", "\"*\" and an empty cell", "\"?\" is undefined", "\". \"",
+                             "first column", "the model's setting"})
+        EXPECT_TRUE(evaluate.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(RunCli({"distribution", "--help"}).Out.contains("set (value sets, default)"));
+    const QString generate = RunCli({"generate", "--help"}).Out;
+    EXPECT_TRUE(generate.contains("(default 1)"));
+    EXPECT_TRUE(generate.contains("(default text)"));
+    // --format json and --json are the same.
+    const QStringList pairs[][2] = {
+        {{"evaluate", Example, "--json"}, {"evaluate", Example, "--format", "json"}},
+        {{"distribution", Example, "--option", "@1", "--json"},
+         {"distribution", Example, "--option", "@1", "--format", "json"}},
+        {{"generate", Example, "--option", "@1", "--goal", "AVTO", "--json"},
+         {"generate", Example, "--option", "@1", "--goal", "AVTO", "--format", "json"}},
+    };
+    for (const auto& pair : pairs) {
+        const CliResult a = RunCli(pair[0]);
+        EXPECT_EQ(a.ExitCode, 0) << pair[0].join(' ').toStdString() << a.Err.toStdString();
+        EXPECT_EQ(a.Out, RunCli(pair[1]).Out) << pair[0].join(' ').toStdString();
+    }
+    // A model of another format from standard input.
+    const CliResult xml = RunCli({"convert", Example, "-", "--to", "xml"});
+    ASSERT_EQ(xml.ExitCode, 0);
+    const CliResult info = RunCli({"info", "-", "--from", "xml"}, xml.Out.toLatin1());
+    EXPECT_EQ(info.ExitCode, 0) << info.Err.toStdString();
+    EXPECT_TRUE(info.Out.startsWith("Izbira avtomobila\n")) << info.Out.toStdString();
+    EXPECT_EQ(RunCli({"info", "-", "--from", "docx"}).ExitCode, 2);
+}

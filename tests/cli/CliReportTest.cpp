@@ -60,6 +60,8 @@ TEST(CliReport, DataFormIsTabSeparated) {
     const CliResult r = RunCli({"report", Example, "--parts", "1", "--format", "data"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     const QStringList lines = r.Out.split('\n');
+    EXPECT_TRUE(lines.value(0).startsWith("LUMO\tAvto.lmo ")) << lines.value(0).toStdString();
+    EXPECT_TRUE(lines.value(0).endsWith("\tStran 1")) << lines.value(0).toStdString();
     EXPECT_EQ(lines.value(1), "Drevo kriterijev");
     EXPECT_EQ(lines.value(2), "Kriterij\tOpis");
     EXPECT_EQ(lines.value(3), "AVTO\tSkupna ocena avtomobila");
@@ -88,7 +90,11 @@ TEST(CliReport, FilesAreWrittenInTheirEncodings) {
     ASSERT_EQ(RunCli({"report", Example, "--parts", "1", "-o", text}).ExitCode, 0);
     const QByteArray bytes = lumo::ReadFileBytes(text);
     EXPECT_TRUE(bytes.contains("\r\n"));
-    EXPECT_TRUE(bytes.contains(char(196))); // the rule character as one byte
+    // One encoding: every character reads right in Windows-1250; rules are "-" and "=", not the
+    // bytes 196 and 205, which that code page reads as letters.
+    EXPECT_FALSE(bytes.contains(char(196)));
+    EXPECT_FALSE(bytes.contains(char(205)));
+    EXPECT_TRUE(bytes.contains("----"));
     EXPECT_TRUE(lumo::Decode8Bit(bytes).contains(QStringLiteral("Tehnične lastnosti")));
     ASSERT_EQ(
         RunCli({"explain", Example, "--option", "@1", "--format", "html", "-o", html}).ExitCode, 0);
@@ -179,5 +185,56 @@ TEST(CliReport, BadArgumentsAreReported) {
         EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Message)))
             << c.Args.join(' ').toStdString() << ": " << r.Err.toStdString();
         EXPECT_EQ(r.Out, "");
+    }
+}
+
+TEST(CliPlusMinus, LinkedInputsStandAtTheirOwnPlaceUnderTheAnalysedAttribute) {
+    const CliResult r = RunCli({"plusminus", Example, "--option", "Mestni", "--attribute",
+                                "AVTO/TEHN/KOMF", "--format", "data"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    // Data lines indent a name by one blank per level below the top.
+    auto depth = [&](const QString& name) {
+        for (const QString& line : r.Out.split(u'\n')) {
+            const QString head = line.section(u'\t', 0, 0);
+            if (head.trimmed() == name)
+                return head.size() - head.trimmed().size();
+        }
+        return qsizetype(-1);
+    };
+    ASSERT_GE(depth("KOMF"), 0) << r.Out.toStdString();
+    EXPECT_EQ(depth("OSEB"), depth("KOMF") + 1) << r.Out.toStdString();
+    EXPECT_EQ(depth("VRAT"), depth("KOMF") + 1) << r.Out.toStdString();
+}
+
+TEST(CliReport, TheSameInputGivesTheSameBytes) {
+    // Odd units of fill space go to fills chosen by a generator that lumo-cli seeds the same
+    // every run.
+    for (const QStringList& args :
+         {QStringList{"report", Example, "--width", "97"},
+          QStringList{"compare", Example, "--options", "@1,@2,@3,@4,@5,@6", "--width", "101"}}) {
+        const CliResult first = RunCli(args);
+        ASSERT_EQ(first.ExitCode, 0) << first.Err.toStdString();
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(RunCli(args).Out, first.Out) << args.join(' ').toStdString();
+    }
+}
+
+TEST(CliReport, TablesOfOptionsFitTheTextWidth) {
+    struct TCase {
+        QStringList Args;
+        int Width;
+    };
+    const std::vector<TCase> cases = {
+        {{"report", Example, "--parts", "7"}, 60},
+        {{"report", Example, "--parts", "7"}, 80},
+        {{"compare", Example, "--options", "Mestni,@2,@3,@4,@5"}, 50},
+    };
+    for (const TCase& c : cases) {
+        const CliResult r = RunCli(c.Args + QStringList{"--width", QString::number(c.Width)});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        for (const QString& line : r.Out.split('\n'))
+            EXPECT_LE(line.size(), c.Width) << line.toStdString();
+        for (const char* option : {"Mestni", "Družinski", "Športni", "Luksuzni", "Terenec"})
+            EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     }
 }

@@ -83,7 +83,7 @@ TEST(ReportLayout, AnOddFillUnitGoesToARandomFill) {
     line->HFill();
     std::set<int> offsets;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-        SeedReportRandom(seed);
+        f.Fmt.SetRandomSeed(seed);
         auto box = line->FormatBoxWidth(10);
         const TBox* text = static_cast<TBoxGroup*>(box.get())->GetBox(1);
         offsets.insert(text->Left());
@@ -91,9 +91,9 @@ TEST(ReportLayout, AnOddFillUnitGoesToARandomFill) {
     }
     EXPECT_EQ(offsets, (std::set<int>{3, 4}));
     // The same seed repeats the same layout.
-    SeedReportRandom(7);
+    f.Fmt.SetRandomSeed(7);
     const int first = static_cast<TBoxGroup*>(line->FormatBoxWidth(10).get())->GetBox(1)->Left();
-    SeedReportRandom(7);
+    f.Fmt.SetRandomSeed(7);
     EXPECT_EQ(static_cast<TBoxGroup*>(line->FormatBoxWidth(10).get())->GetBox(1)->Left(), first);
 }
 

@@ -274,3 +274,19 @@ TEST(DataFormatter, EveryOtherEmptyLineAndTreesJoinNames) {
     EXPECT_EQ(DataLines(report.get()), (QStringList{"a", "", "b", "", "", "  Ime", "xy"}))
         << "the second empty line writes its blank (trimmed away), a tree as many blanks as codes";
 }
+
+TEST(DataFormatter, AFillSeparatesTextsEvenWithoutWidth) {
+    auto report = MakeReport();
+    TRptLine* line = report->NewLine();
+    line->Wr(QStringLiteral("LUMO"));
+    line->HFill();
+    line->Wr(QStringLiteral("Avto.lmo"));
+    line->HFill();
+    line->Wr(QStringLiteral("Stran "));
+    line->Wr(QStringLiteral("1"));
+    TRptLine* leading = report->NewLine();
+    leading->HFill();
+    leading->Wr(QStringLiteral("z"));
+    EXPECT_EQ(DataLines(report.get()), (QStringList{"LUMO\tAvto.lmo\tStran 1", "z"}))
+        << "texts that touch stay joined; a fill at the start of a line writes no tab";
+}

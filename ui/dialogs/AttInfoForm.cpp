@@ -3,6 +3,7 @@
 #include "model/LumoAttribute.h"
 #include "model/LumoScale.h"
 #include "ui/common/FrameServices.h"
+#include "ui/dialogs/EscapeFilter.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -17,6 +18,7 @@ TAttInfoForm::TAttInfoForm(TFrameServices* AServices, QWidget* AParent)
       FOKBtn(new QPushButton(QStringLiteral("Zapri"), this)) {
     setObjectName(QStringLiteral("AttInfoForm"));
     setWindowTitle(QStringLiteral("Podatki o atributu"));
+    new TEscapeFilter(this);
     setSizeGripEnabled(true);
     FEdit->setObjectName(QStringLiteral("Edit"));
     FEdit->setReadOnly(true);

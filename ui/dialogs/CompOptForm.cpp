@@ -1,5 +1,7 @@
 #include "ui/dialogs/CompOptForm.h"
 
+#include "ui/dialogs/EscapeFilter.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@ TCompOptForm::TCompOptForm(QWidget* AParent)
       FCancelBtn(new QPushButton(QStringLiteral("Prekini"), this)) {
     setObjectName(QStringLiteral("CompOptForm"));
     setWindowTitle(QStringLiteral("Primerjaj variante"));
+    new TEscapeFilter(this);
     FMainOptSel->setObjectName(QStringLiteral("MainOptSel"));
     FOptSel->setObjectName(QStringLiteral("OptSel"));
     FOKBtn->setObjectName(QStringLiteral("OKBtn"));

@@ -1,5 +1,7 @@
 #include "ui/dialogs/DocForm.h"
 
+#include "ui/dialogs/EscapeFilter.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@ TDocForm::TDocForm(QWidget* AParent)
     : QDialog(AParent), FNameEdit(new QLineEdit(this)), FDescEdit(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("DocForm"));
     setWindowTitle(QStringLiteral("Opis modela"));
+    new TEscapeFilter(this);
     setSizeGripEnabled(true);
     FNameEdit->setObjectName(QStringLiteral("NameEdit"));
     FDescEdit->setObjectName(QStringLiteral("DescEdit"));

@@ -2,6 +2,7 @@
 
 #include "model/LumoAttribute.h"
 #include "model/LumoScale.h"
+#include "ui/dialogs/EscapeFilter.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -23,6 +24,7 @@ TFindForm::TFindForm(QWidget* AParent)
       FCancelBtn(new QPushButton(QStringLiteral("Prekini"), this)) {
     setObjectName(QStringLiteral("FindForm"));
     setWindowTitle(QStringLiteral("Poišči"));
+    new TEscapeFilter(this);
     FFindEdit->setObjectName(QStringLiteral("FindEdit"));
     FAttChk->setObjectName(QStringLiteral("AttChk"));
     FDescChk->setObjectName(QStringLiteral("DescChk"));
@@ -95,6 +97,11 @@ void TFindForm::FindBtnClick() {
     FindSave();
     UpdateEnabled();
     accept();
+}
+
+void TFindForm::reject() {
+    FindUnSave();
+    QDialog::reject();
 }
 
 void TFindForm::UpdateEnabled() {

@@ -38,11 +38,15 @@ public:
     QCheckBox* ScaleChk() const { return FScaleChk; }
     QCheckBox* CaseChk() const { return FCaseChk; }
     QPushButton* FindBtn() const { return FFindBtn; }
+    QPushButton* CancelBtn() const { return FCancelBtn; }
 
     /// The controls get the confirmed settings back, the text is selected (run on showing).
     void FindUnSave();
     /// "&Poišči": the controls' state becomes the confirmed settings; closes with OK.
     void FindBtnClick();
+    /// Closes without OK; the controls get the confirmed settings back at once, so that
+    /// FindEnabled answers for the settings that "Poišči naslednjega" searches with.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* AEvent) override;

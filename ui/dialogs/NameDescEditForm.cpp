@@ -4,9 +4,22 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace lumo::ui {
+
+namespace {
+
+/// AText on one line: each line break (also a pasted CR LF) becomes one blank, since a value's
+/// name and description are single lines in every file form.
+QString SingleLine(const QString& AText) {
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    QString text = AText;
+    return text.replace(breaks, QStringLiteral(" "));
+}
+
+} // namespace
 
 TNameDescEditForm::TNameDescEditForm(QWidget* AParent)
     : QDialog(AParent), FNameEdit(new QLineEdit(this)), FDescEdit(new QLineEdit(this)) {
@@ -35,13 +48,13 @@ TNameDescEditForm::TNameDescEditForm(QWidget* AParent)
 }
 
 QString TNameDescEditForm::Name() const {
-    return FNameEdit->text();
+    return SingleLine(FNameEdit->text());
 }
 void TNameDescEditForm::SetName(const QString& AName) {
     FNameEdit->setText(AName);
 }
 QString TNameDescEditForm::Desc() const {
-    return FDescEdit->text();
+    return SingleLine(FDescEdit->text());
 }
 void TNameDescEditForm::SetDesc(const QString& ADesc) {
     FDescEdit->setText(ADesc);

@@ -15,6 +15,7 @@ class TNameDescEditForm : public QDialog {
 public:
     explicit TNameDescEditForm(QWidget* AParent = nullptr);
 
+    /// The texts as entered, each on one line (line breaks read as blanks).
     QString Name() const;
     void SetName(const QString& AName);
     QString Desc() const;

@@ -3,10 +3,12 @@
 #include "model/LumoScale.h"
 #include "ui/common/Asker.h"
 #include "ui/common/NodePictures.h"
+#include "ui/dialogs/EscapeFilter.h"
 #include "ui/dialogs/SettingsForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -58,6 +60,7 @@ TOptGenForm::TOptGenForm(QWidget* AParent)
       FProgressLabel(new QLabel(this)) {
     setObjectName(QStringLiteral("OptGenForm"));
     setWindowTitle(QStringLiteral("Generirator variant"));
+    new TEscapeFilter(this);
     CreateControls();
     SetRunning(false);
 }
@@ -117,8 +120,6 @@ void TOptGenForm::CreateControls() {
     FTreeView->setMouseTracking(true);
     FTreeView->setMinimumHeight(180);
     FTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    FTreeView->setToolTip(
-        QStringLiteral("Označite atribute, katerih vrednosti lahko generator spremeni"));
     auto* popup = new QMenu(FTreeView);
     popup->setObjectName(QStringLiteral("OptGenPopMenu"));
     QAction* selAll = popup->addAction(QStringLiteral("Izberi vse osnovne atribute"));
@@ -144,7 +145,7 @@ void TOptGenForm::CreateControls() {
     auto* param = new QGroupBox(QStringLiteral("Spreminjanje vrednosti atributov"), this);
     param->setObjectName(QStringLiteral("ParamGroup"));
     auto* paramLayout = new QFormLayout(param);
-    paramLayout->addRow(QStringLiteral("Največji &korak"), FMaxStepEdit);
+    paramLayout->addRow(QStringLiteral("Največji korak"), FMaxStepEdit);
     paramLayout->addRow(FUnidirectionalCheck);
     auto* limit = new QGroupBox(QStringLiteral("Omejitve števila rešitev"), this);
     limit->setObjectName(QStringLiteral("LimitGroup"));
@@ -420,7 +421,8 @@ void TOptGenForm::ShowTicks() {
 void TOptGenForm::UpdateGenerateBtn() {
     if (FUpdate)
         return;
-    const bool can = FModel != nullptr && FGoal != nullptr && FGoal->DiscreteScale() != nullptr &&
+    const bool can = FModel != nullptr && FAlt >= 0 && FAlt < FModel->OptCount() &&
+                     FGoal != nullptr && FGoal->DiscreteScale() != nullptr &&
                      !TickedAttributes().empty();
     FOKBtn->setEnabled(can && !Running());
 }
@@ -563,6 +565,13 @@ void TOptGenForm::WaitRun() {
     QEventLoop loop;
     connect(this, &TOptGenForm::RunEnded, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool TOptGenForm::event(QEvent* AEvent) {
+    // A status tip stops at the first window on its way up: the dialog is one.
+    if (AEvent->type() == QEvent::StatusTip && parentWidget() != nullptr)
+        return QCoreApplication::sendEvent(parentWidget(), AEvent);
+    return QDialog::event(AEvent);
 }
 
 void TOptGenForm::reject() {

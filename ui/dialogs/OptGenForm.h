@@ -94,6 +94,11 @@ public:
 public Q_SLOTS:
     void reject() override;
 
+protected:
+    /// Passes the hints of the goal's tree (the attributes' descriptions) on to the window that
+    /// opened the dialog, whose status line shows them.
+    bool event(QEvent* AEvent) override;
+
 Q_SIGNALS:
     /// A search ended and its outcome was handled (the dialog closed or stayed open).
     void RunEnded();

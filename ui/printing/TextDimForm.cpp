@@ -1,7 +1,8 @@
 #include "ui/printing/TextDimForm.h"
 
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -13,16 +14,25 @@ TTextDimForm::TTextDimForm(QWidget* AParent)
     setObjectName(QStringLiteral("TextDimForm"));
     setWindowTitle(QStringLiteral("Text Dimensions"));
     FEditWidth->setObjectName(QStringLiteral("EditWidth"));
-    FEditWidth->setRange(1, 10000);
+    // The limits of lumo-cli's --width and --height: a width below one character is no page.
+    FEditWidth->setRange(1, 100000);
     FEditWidth->setValue(FWidth);
     FEditWidth->setToolTip(QStringLiteral("Število znakov v vrstici"));
     FEditHeight->setObjectName(QStringLiteral("EditHeight"));
-    FEditHeight->setRange(0, 100000);
+    FEditHeight->setRange(0, 1000000);
     FEditHeight->setValue(FHeight);
     FEditHeight->setToolTip(QStringLiteral("Število vrstic na stran; 0: vse na eni strani"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Width:"), FEditWidth);
-    form->addRow(QStringLiteral("&Height:"), FEditHeight);
+    auto* form = new QGridLayout;
+    int row = 0;
+    for (QSpinBox* edit : {FEditWidth, FEditHeight}) {
+        auto* label =
+            new QLabel(edit == FEditWidth ? QStringLiteral("&Width") : QStringLiteral("&Height"));
+        label->setBuddy(edit);
+        form->addWidget(label, row, 0);
+        form->addWidget(edit, row, 1);
+        form->addWidget(new QLabel(QStringLiteral("characters")), row, 2);
+        ++row;
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);

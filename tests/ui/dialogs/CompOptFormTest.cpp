@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -65,11 +64,6 @@ TEST_F(CompOptFormTest, SelectAllTicksTheReferenceEntryWhichIsNotCompared) {
     EXPECT_FALSE(EntryEnabled(1));
     EXPECT_TRUE(dlg.OKBtn()->isEnabled());
     EXPECT_EQ(dlg.CollectOptions(), (intarray{1, 0, 2}));
-    if (qEnvironmentVariableIsSet("LUMO_SCREENSHOT_DIR")) {
-        dlg.resize(dlg.sizeHint());
-        dlg.grab().save(QDir(qEnvironmentVariable("LUMO_SCREENSHOT_DIR"))
-                            .filePath(QStringLiteral("compoptform.png")));
-    }
     Popup("UnSelAllItem");
     EXPECT_FALSE(dlg.OKBtn()->isEnabled());
     EXPECT_EQ(dlg.CollectOptions(), (intarray{1}));

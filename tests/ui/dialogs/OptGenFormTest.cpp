@@ -6,13 +6,17 @@
 #include "model/LumoFunction.h"
 #include "modelwindow/OptionPagesFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
 #include <condition_variable>
@@ -84,13 +88,6 @@ TEST_F(OptGenFormTest, FirstUseTicksTheBasicAttributesAndKeepsTheSelectionForThe
     EXPECT_EQ(dlg.MaxStepEdit()->value(), 1);
     EXPECT_TRUE(dlg.ImproveCheck()->isChecked());
     EXPECT_TRUE(dlg.UnidirectionalCheck()->isChecked());
-    if (qEnvironmentVariableIsSet("LUMO_SCREENSHOT_DIR")) {
-        dlg.ToggleAttribute(Att("Tehnika"));
-        dlg.resize(dlg.sizeHint());
-        dlg.grab().save(QDir(qEnvironmentVariable("LUMO_SCREENSHOT_DIR"))
-                            .filePath(QStringLiteral("optgenform.png")));
-        dlg.SelectAllBasic();
-    }
 
     // Unticked Varnost stays unticked for another goal and the next use with the same model.
     dlg.ToggleAttribute(Att("Varnost"));
@@ -147,6 +144,91 @@ TEST_F(OptGenFormTest, GenerateIsEnabledByTheGoalsScaleAndTicksInItsSubtree) {
     dlg.SetUp(&model, Att("Tehnika"), 0);
     EXPECT_FALSE(dlg.OKBtn()->isEnabled());
     EXPECT_EQ(dlg.MainValue()->text(), QString());
+}
+
+TEST_F(OptGenFormTest, WithoutAnOptionThereIsNothingToGenerate) {
+    TLumoModel empty;
+    BuildCar(empty);
+    for (int k = empty.OptCount() - 1; k >= 0; --k)
+        empty.DeleteOption(k);
+    dlg.SetUp(&empty, empty.AttributeByName(QStringLiteral("Avto")), 0);
+    EXPECT_EQ(dlg.AltCombo()->count(), 0);
+    EXPECT_EQ(dlg.GoalValueText(), QString());
+    EXPECT_FALSE(dlg.OKBtn()->isEnabled());
+    dlg.GenerateClick();
+    EXPECT_FALSE(dlg.Running());
+}
+
+TEST_F(OptGenFormTest, NodesShowTheirDescriptionOnlyInTheStatusLineAndARightClickSelects) {
+    Att("Varnost")->SetDescription(QStringLiteral("Varnost vozila"));
+    dlg.SetUp(&model, Att("Avto"), 0);
+    QTreeWidgetItem* varnost = dlg.TreeView()->topLevelItem(0)->child(1)->child(0);
+    ASSERT_EQ(varnost->text(0), QStringLiteral("Varnost"));
+    EXPECT_EQ(varnost->statusTip(0), QStringLiteral("Varnost vozila"));
+    EXPECT_EQ(varnost->toolTip(0), QString());
+    EXPECT_EQ(dlg.TreeView()->toolTip(), QString());
+    EXPECT_FALSE(varnost->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(dlg.TreeView()->selectionBehavior(), QAbstractItemView::SelectRows);
+
+    dlg.resize(400, 500);
+    dlg.show();
+    const QRect rect = dlg.TreeView()->visualItemRect(varnost);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(),
+                            dlg.TreeView()->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(dlg.TreeView()->viewport(), &event);
+    EXPECT_EQ(dlg.TreeView()->currentItem(), varnost);
+    auto* popup = dlg.TreeView()->findChild<QMenu*>(QStringLiteral("OptGenPopMenu"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    popup->hide();
+    // A right click selects without ticking.
+    EXPECT_TRUE(dlg.IsTicked(Att("Varnost")));
+
+    // A left click on the label selects; only one on the check picture changes the selection.
+    QTreeWidgetItem* udobje = varnost->parent()->child(1);
+    QWidget* viewport = dlg.TreeView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {},
+                      dlg.TreeView()->visualItemRect(udobje).center());
+    EXPECT_EQ(dlg.TreeView()->currentItem(), udobje);
+    EXPECT_TRUE(dlg.IsSelected(Att("Udobje")));
+    QStyleOptionViewItem option;
+    option.initFrom(dlg.TreeView());
+    option.rect = dlg.TreeView()->visualItemRect(udobje);
+    option.features = QStyleOptionViewItem::HasCheckIndicator |
+                      QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    option.text = udobje->text(0);
+    option.icon = udobje->icon(0);
+    option.decorationSize = dlg.TreeView()->iconSize();
+    const QRect check = dlg.TreeView()->style()->subElementRect(
+        QStyle::SE_ItemViewItemCheckIndicator, &option, dlg.TreeView());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, check.center());
+    EXPECT_FALSE(dlg.IsSelected(Att("Udobje")));
+    EXPECT_FALSE(dlg.IsTicked(Att("Udobje")));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, check.center());
+    EXPECT_TRUE(dlg.IsSelected(Att("Udobje")));
+    dlg.hide();
+}
+
+TEST_F(OptGenFormTest, AttributesDeletedSinceTheLastUseHaveNoEffect) {
+    TLumoAttribute* avto = Att("Avto");
+    dlg.SetUp(&model, avto, 1);
+    ASSERT_TRUE(dlg.IsSelected(CenaTarget()));
+    // Stroški goes with the Cena below it; the linked Cena under Avto becomes a plain basic
+    // attribute that the selection still names.
+    TLumoAttribute* cena = avto->Inputs(0);
+    cena->SetLink(nullptr);
+    model.Root()->DeleteChild(Att("Stroški"));
+    model.Modify();
+    dlg.SetUp(&model, avto, 1);
+    EXPECT_EQ(dlg.SelectedAttributes(),
+              (std::vector<TLumoAttribute*>{cena, Att("Varnost"), Att("Udobje")}));
+    EXPECT_EQ(dlg.GoalCombo()->count(), 2); // Avto, Tehnika
+    EXPECT_TRUE(dlg.OKBtn()->isEnabled());
+    dlg.setResult(QDialog::Rejected);
+    Generate();
+    ASSERT_NE(dlg.Results(), nullptr);
+    EXPECT_TRUE(asker->Boxes.isEmpty());
+    dlg.ClearResults();
 }
 
 TEST_F(OptGenFormTest, GoalValueTextsAndColours) {

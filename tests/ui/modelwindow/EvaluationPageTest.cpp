@@ -11,14 +11,22 @@
 #include "ui/dialogs/OptGenForm.h"
 #include "ui/modelwindow/EvaluationTableModel.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <condition_variable>
+#include <mutex>
 
 using namespace lumo;
 using namespace lumo::ui;
@@ -365,4 +373,83 @@ TEST_F(EvaluationPageTest, GeneratorReportAgreesWithTheCommandLineSearch) {
         CreateGeneratorReport(form->Model(), 1, cli.Generator.get(), &pen, &font,
                               GeneratorReportRows(cli), form->ReportContext());
     EXPECT_EQ(ReportText(reports[0].get()), ReportText(expected.get()));
+}
+
+TEST_F(EvaluationPageTest, AGeneratorRunStoppedHalfWayLeavesTheWindowResponsiveAndTheDialogUsable) {
+    CarPage(rAvto, 1);
+    // The search waits at its first complete assignment until the test lets it go on.
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool reached = false;
+    bool released = false;
+    bool windowWorked = false;
+    asker->Dialogs.push_back([&](QDialog* ADialog) {
+        auto* gen = qobject_cast<TOptGenForm*>(ADialog);
+        EXPECT_NE(gen, nullptr);
+        if (gen == nullptr)
+            return false;
+        gen->SetRunHook([&](std::int64_t) {
+            std::unique_lock lock(mutex);
+            reached = true;
+            cv.wait(lock, [&] { return released; });
+        });
+        gen->setResult(QDialog::Rejected);
+        gen->OKBtn()->click();
+        EXPECT_TRUE(gen->Running());
+        // While the search holds its thread, the window's thread handles events and paints.
+        QTimer::singleShot(0, form, [&] { windowWorked = !form->grab().isNull(); });
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::lock_guard lock(mutex);
+            if (reached && windowWorked)
+                break;
+        }
+        EXPECT_TRUE(gen->ProgressLabel()->text().startsWith(QStringLiteral("Pregledanih")));
+        EXPECT_FALSE(gen->UnidirectionalCheck()->isEnabled());
+        gen->StopBtn()->click();
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        cv.notify_all();
+        gen->WaitRun();
+        // Stopped: nothing to report, the dialog stays open with its settings.
+        EXPECT_FALSE(gen->Running());
+        EXPECT_EQ(gen->Results(), nullptr);
+        EXPECT_EQ(gen->result(), QDialog::Rejected);
+        EXPECT_TRUE(gen->OKBtn()->isEnabled());
+        EXPECT_TRUE(gen->UnidirectionalCheck()->isEnabled());
+        // A second run from the same dialog goes to the end and closes it with OK.
+        gen->SetRunHook(nullptr);
+        gen->GenerateClick();
+        gen->WaitRun();
+        return gen->result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(Trigger(form, "OptGenItem"));
+    EXPECT_TRUE(asker->Dialogs.empty());
+    EXPECT_TRUE(asker->Boxes.isEmpty());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(ReportText(reports[0].get()).contains(QStringLiteral("Generator variant")));
+    // The model's values are the option's own again.
+    EXPECT_EQ(Cell(rAvto, 1), QStringLiteral("slab"));
+    EXPECT_EQ(Att(form, QStringLiteral("Varnost"))->OptVal(1), QStringLiteral("0"));
+}
+
+TEST_F(EvaluationPageTest, TheGeneratorsTreeShowsTheDescriptionsInTheStatusLine) {
+    CarPage(rAvto, 1);
+    Att(form, QStringLiteral("Varnost"))->SetDescription(QStringLiteral("Varnost vozila"));
+    QString shown;
+    asker->Dialogs.push_back([&](QDialog* ADialog) {
+        auto* gen = qobject_cast<TOptGenForm*>(ADialog);
+        gen->resize(400, 500);
+        gen->show();
+        QTreeWidgetItem* varnost = gen->TreeView()->topLevelItem(0)->child(1)->child(0);
+        QTest::mouseMove(gen->TreeView()->viewport(),
+                         gen->TreeView()->visualItemRect(varnost).center());
+        shown = frame.statusBar()->currentMessage();
+        gen->hide();
+        return false;
+    });
+    ASSERT_TRUE(Trigger(form, "OptGenItem"));
+    EXPECT_EQ(shown, QStringLiteral("Varnost vozila"));
 }
