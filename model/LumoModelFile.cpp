@@ -190,13 +190,19 @@ std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
     return file.ReadSubtreeDocument(parser);
 }
 
-std::unique_ptr<TLumoModel> CopyWithoutOptions(const TLumoModel& AModel) {
-    QStringList lines;
-    TXmlStringListSink sink(lines);
-    lines.append(XmlHeaderUtf8);
+void SaveStructureToStringList(const TLumoModel& AModel, QStringList& AList, TXmlForm AForm) {
+    AList.clear();
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        AList.append(header);
+    TXmlStringListSink sink(AList);
     TXmlLineWriter writer(sink);
     // Writing does not change the model.
     TLumoModelFile(const_cast<TLumoModel&>(AModel)).WriteModel(writer, TLumoModelFile::smStructure);
+}
+
+std::unique_ptr<TLumoModel> CopyWithoutOptions(const TLumoModel& AModel) {
+    QStringList lines;
+    SaveStructureToStringList(AModel, lines, xfUtf8);
     auto copy = std::make_unique<TLumoModel>();
     LoadAllFromStringList(*copy, lines);
     return copy;

@@ -65,6 +65,9 @@ std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
                                                    const QStringList& AList);
 /// A detached copy of AAtt and its subtree (scales, functions, option values), texts unchanged.
 std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLumoAttribute* AAtt);
+/// The undo snapshot of the model without its options (their names and values): its tree,
+/// scales, functions and settings, in AForm.
+void SaveStructureToStringList(const TLumoModel& AModel, QStringList& AList, TXmlForm AForm);
 /// A copy of the model with its tree, scales, functions and settings but without options, as
 /// its snapshot reads back: for evaluating options apart from the model.
 std::unique_ptr<TLumoModel> CopyWithoutOptions(const TLumoModel& AModel);

@@ -3,6 +3,7 @@
 #include "base/Encoding.h"
 #include "base/Errors.h"
 #include "model/LumoMod.h"
+#include "model/ModelSnapshot.h"
 #include "xml/XmlError.h"
 #include "xml/XmlItem.h"
 
@@ -791,6 +792,61 @@ TEST_F(ModelFile, RuleTablesOfAnotherLengthSetTheWarning) {
         EXPECT_EQ(m.LoadedFormatWarning(), c.Warning) << c.Function;
         EXPECT_EQ(m.First()->Funct()->Count(), 4);
     }
+}
+
+} // namespace
+} // namespace lumo
+
+namespace lumo {
+namespace {
+
+// The compact undo snapshot gives back the model that the whole snapshot's lines give, for the
+// rich model (with its options' values of every form) and the example (linked attributes).
+TEST_F(ModelFile, ModelSnapshotRestoresWhatTheWholeSnapshotReads) {
+    std::vector<std::unique_ptr<TLumoModel>> models;
+    models.push_back(std::make_unique<TLumoModel>());
+    BuildRichModel(*models.back());
+    models.push_back(std::make_unique<TLumoModel>());
+    LoadFromFile(*models.back(), QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo"));
+    models.back()->Evaluation();
+    for (const auto& m : models) {
+        QStringList whole;
+        SaveAllToStringList(*m, whole);
+        m->SetModified(true);
+        const TModelSnapshot snapshot = TModelSnapshot::Take(*m);
+        EXPECT_TRUE(m->Modified()); // taking a snapshot changes nothing
+        EXPECT_EQ(snapshot.OptCount(), m->OptCount());
+        // The lines hold no option.
+        EXPECT_FALSE(snapshot.Structure().join(QString()).contains(u"<OPTION>"));
+        const std::unique_ptr<TLumoModel> restored = snapshot.Restore();
+        EXPECT_FALSE(restored->Modified());
+        QStringList again;
+        SaveAllToStringList(*restored, again);
+        EXPECT_EQ(again, whole);
+        TLumoModel read;
+        LoadAllFromStringList(read, whole);
+        EXPECT_EQ(restored->Evaluate(), read.Evaluate());
+        EXPECT_EQ(restored->LoadedFormatWarning(), read.LoadedFormatWarning());
+    }
+}
+
+// Snapshots taken one after the other (the later sharing what did not change with the earlier)
+// each keep their own state.
+TEST_F(ModelFile, ModelSnapshotsInARowKeepTheirOwnState) {
+    TLumoModel m;
+    BuildRichModel(m);
+    const TModelSnapshot first = TModelSnapshot::Take(m);
+    m.First()->SetName(QStringLiteral("Skupaj"));
+    m.First()->Inputs(0)->SetOptVal(1, QStringLiteral("3"));
+    const TModelSnapshot second = TModelSnapshot::Take(m, &first);
+    QStringList lines;
+    SaveAllToStringList(*first.Restore(), lines);
+    EXPECT_TRUE(lines.join(QString()).contains(u"<NAME>Ocena</NAME>"));
+    SaveAllToStringList(*second.Restore(), lines);
+    EXPECT_TRUE(lines.join(QString()).contains(u"<NAME>Skupaj</NAME>"));
+    const std::unique_ptr<TLumoModel> restored = second.Restore();
+    EXPECT_EQ(restored->First()->Inputs(0)->OptVal(1), QStringLiteral("3"));
+    EXPECT_EQ(first.Restore()->First()->Inputs(0)->OptVal(1), QStringLiteral(">"));
 }
 
 } // namespace
