@@ -228,13 +228,15 @@ TEST(CliReport, TablesOfOptionsFitTheTextWidth) {
         {{"report", Example, "--parts", "7"}, 60},
         {{"report", Example, "--parts", "7"}, 80},
         {{"compare", Example, "--options", "Mestni,@2,@3,@4,@5"}, 50},
+        {{"generate", Example, "--option", "@1", "--goal", "AVTO"}, 50},
     };
     for (const TCase& c : cases) {
         const CliResult r = RunCli(c.Args + QStringList{"--width", QString::number(c.Width)});
         ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
         for (const QString& line : r.Out.split('\n'))
             EXPECT_LE(line.size(), c.Width) << line.toStdString();
-        for (const char* option : {"Mestni", "Družinski", "Športni", "Luksuzni", "Terenec"})
-            EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
+        if (c.Args.first() != "generate")
+            for (const char* option : {"Mestni", "Družinski", "Športni", "Luksuzni", "Terenec"})
+                EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     }
 }
