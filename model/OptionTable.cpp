@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace lumo {
 
 namespace {
@@ -247,6 +249,7 @@ void TLumoOptData::Clear() {
     FOptNames.Clear();
     FValues.clear();
     FOptionBase = 0;
+    FBlankLines = 0;
 }
 
 void TLumoOptData::LoadFromModel(TLumoModel* AModel, int AFrom, int ATo) {
@@ -325,14 +328,20 @@ void TLumoOptData::BeginRead(TLumoModel* AModel) {
 }
 
 void TLumoOptData::ReadLine(int ALine, const QStringList& ACells) {
+    if (ALine > 0 && std::all_of(ACells.begin(), ACells.end(),
+                                 [](const QString& ACell) { return ACell.trimmed().isEmpty(); })) {
+        ++FBlankLines;
+        return;
+    }
+    const int line = ALine - FBlankLines;
     const bool transposed = Transposed();
-    if (ALine > 0) {
+    if (line > 0) {
         if (transposed)
             AddOptColumn();
         else
             AddAttRow();
     }
-    const int row = ALine - 1;
+    const int row = line - 1;
     for (int c = 0; c < ACells.size(); ++c) {
         const int col = c - 1;
         if (col >= ColCount()) {
@@ -344,7 +353,7 @@ void TLumoOptData::ReadLine(int ALine, const QStringList& ACells) {
         StoreGridCell(row, col, ACells[c]);
     }
     // Cells missing at the end of a line are empty cells: any value, as an empty cell within it.
-    if (ALine > 0)
+    if (line > 0)
         for (int col = std::max<int>(ACells.size() - 1, 0); col < ColCount(); ++col)
             StoreGridCell(row, col, QString());
 }
