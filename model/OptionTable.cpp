@@ -212,11 +212,10 @@ TLumoAttribute* TLumoOptData::MatchAttribute(const TLumoModel* AModel, const QSt
 
 QString TLumoOptData::AttHeader(int IAtt) const {
     QString name = AttName(IAtt);
-    // A value-carrying row that its name would not find again (names repeat when linking is off)
-    // is named by its path.
-    if (const TLumoAttribute* att = Att(IAtt); att != nullptr && att->IsBasic() &&
-                                               att->Link() == nullptr &&
-                                               MatchAttribute(FModel, name) != att)
+    // A row that its name would not find again (the name repeats in the tree) is named by its
+    // path, so that the table reads back into the same attributes.
+    if (const TLumoAttribute* att = Att(IAtt);
+        att != nullptr && MatchAttribute(FModel, name) != att)
         name = AttributePath(att);
     if (Levels()) {
         const TLumoAttribute* att = Att(IAtt);
