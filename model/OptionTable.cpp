@@ -168,6 +168,10 @@ bool TLumoOptData::CellValue(const TLumoAttribute* AAtt, const QString& AText, T
             return false;
         value += TLumoAttribute::ValueChar(v);
     }
+    // A set is kept as the model keeps it: each value once, in the scale's order ("3;1;1" is
+    // "1;3").
+    std::sort(value.begin(), value.end());
+    value.erase(std::unique(value.begin(), value.end()), value.end());
     AValue = value;
     return true;
 }

@@ -94,11 +94,25 @@ TEST(OptionTable, CellTextsFollowTheValueForm) {
         const char* text;
         const char* value; // nullptr: rejected
     } cases[] = {
-        {odtOne, "1;3", "02"},   {odtOne, "12", nullptr},  {odtOne, "", "*"},
-        {odtOne, "*", "*"},      {odtOne, "0", nullptr},   {odtOne, "5", nullptr},
-        {odtZero, "0;3", "03"},  {odtZero, "4", nullptr},  {odtText, "b;d", "13"},
-        {odtText, "B", nullptr}, {odtText, "a;", nullptr}, {odtZero, ":", nullptr},
-        {odtOne, "?", ""},       {odtText, "?", ""},       {odtZero, "?", ""},
+        {odtOne, "1;3", "02"},
+        {odtOne, "12", nullptr},
+        {odtOne, "", "*"},
+        {odtOne, "*", "*"},
+        {odtOne, "0", nullptr},
+        {odtOne, "5", nullptr},
+        {odtZero, "0;3", "03"},
+        {odtZero, "4", nullptr},
+        {odtText, "b;d", "13"},
+        {odtText, "B", nullptr},
+        {odtText, "a;", nullptr},
+        {odtZero, ":", nullptr},
+        {odtOne, "?", ""},
+        {odtText, "?", ""},
+        {odtZero, "?", ""},
+        // sets as the model keeps them: each value once, in the scale's order
+        {odtOne, "3;1", "02"},
+        {odtOne, "1;1", "0"},
+        {odtText, "d;b;d", "13"},
     };
     for (const Case& c : cases) {
         QString value = "kept";
