@@ -81,7 +81,9 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                   "Let basic values also move against the direction");
     sub->add_flag("--fixed-unordered", args->FixedUnordered,
                   "Keep attributes with unordered scales at their values");
-    sub->add_option("--constant", args->Constants, "Keep this attribute at its current value");
+    sub->add_option(
+        "--constant", args->Constants,
+        "Keep this attribute at its current value (an aggregate: every attribute under it)");
     sub->add_option("--limit", args->Limit,
                     "Stop after this many complete assignments (default 1000000)")
         ->check(WholeNumber(1, std::numeric_limits<std::int64_t>::max()));
