@@ -175,6 +175,7 @@ TEST(CliReport, BadArgumentsAreReported) {
         {{"report", Example, "--format", "rtf"}, 2, "rtf"},
         {{"explain", Example, "--option", "Nobena"}, 1, "Nobena"},
         {{"compare", Example, "--options", "@1,@99"}, 1, "@99"},
+        {{"compare", Example, "--options", "Mestni"}, 2, "at least one option to compare"},
         {{"plusminus", Example, "--option", "@1", "--attribute", "NIC"}, 1, "NIC"},
         {{"plusminus", Example, "--option", "@1"}, 2, "--attribute"},
         {{"report", "/no/such/model.lmo"}, 1, "model.lmo"},
