@@ -236,8 +236,9 @@ TEST(CliReport, TablesOfOptionsFitTheTextWidth) {
         ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
         for (const QString& line : r.Out.split('\n'))
             EXPECT_LE(line.size(), c.Width) << line.toStdString();
-        if (c.Args.first() != "generate")
-            for (const char* option : {"Mestni", "Družinski", "Športni", "Luksuzni", "Terenec"})
-                EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
+        if (c.Args.first() == "generate")
+            continue;
+        for (const char* option : {"Mestni", "Družinski", "Športni", "Luksuzni", "Terenec"})
+            EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     }
 }
