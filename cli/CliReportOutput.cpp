@@ -39,7 +39,7 @@ QString LaidOutText(TReport* AReport, const TReportOutputArgs& AArgs, bool AToSt
     if (AToStdout)
         formatter->SetRuleChars(QChar(BoxSingleChar), QChar(BoxDoubleChar));
     else
-        formatter->SetRuleChars(QLatin1Char('-'), QLatin1Char('='));
+        formatter->SetRuleChars(QChar(FileRuleSingleChar), QChar(FileRuleDoubleChar));
     formatter->PrintReport();
     QString text;
     formatter->WriteToFile(text);
@@ -72,13 +72,7 @@ private:
 
 } // namespace
 
-void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs) {
-    ASub->add_option("--format", AArgs.Format,
-                     "text (paginated text), data (tab-separated data), html or pdf (A4 pages); "
-                     "text and data files are written in Windows-1250, standard output in UTF-8, "
-                     "HTML in UTF-8")
-        ->check(CLI::IsMember({"text", "data", "html", "pdf"}))
-        ->capture_default_str();
+void AddTextPageOptions(CLI::App* ASub, TReportOutputArgs& AArgs) {
     ASub->add_option(
             "--width", AArgs.Width,
             "Text page width in characters; tables of options take fewer options per table "
@@ -88,6 +82,16 @@ void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs) {
     ASub->add_option("--height", AArgs.Height, "Text page height in lines (0: one page)")
         ->check(CLI::Range(0, 1000000))
         ->capture_default_str();
+}
+
+void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs) {
+    ASub->add_option("--format", AArgs.Format,
+                     "text (paginated text), data (tab-separated data), html or pdf (A4 pages); "
+                     "text and data files are written in Windows-1250, standard output in UTF-8, "
+                     "HTML in UTF-8")
+        ->check(CLI::IsMember({"text", "data", "html", "pdf"}))
+        ->capture_default_str();
+    AddTextPageOptions(ASub, AArgs);
     ASub->add_option("-o,--output", AArgs.Out, "File to write (- for standard output)")
         ->capture_default_str();
 }

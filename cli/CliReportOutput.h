@@ -24,6 +24,9 @@ struct TReportOutputArgs {
     std::string Out = "-";
 };
 
+/// Adds --width and --height, the page of paginated text.
+void AddTextPageOptions(CLI::App* ASub, TReportOutputArgs& AArgs);
+
 /// Adds the output options to a report command.
 void AddReportOutputOptions(CLI::App* ASub, TReportOutputArgs& AArgs);
 

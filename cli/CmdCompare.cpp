@@ -4,6 +4,7 @@
 #include "cli/CliModelFiles.h"
 #include "cli/CliReportOutput.h"
 #include "cli/CliSupport.h"
+#include "cli/UsageError.h"
 
 #include "model/LumoModel.h"
 #include "reports/LumoRpt.h"
@@ -33,6 +34,9 @@ void RegisterCompare(CLI::App& AApp, int& AStatus) {
         intarray options;
         for (const QString& name : QString::fromStdString(args->Options).split(QChar(',')))
             options.push_back(FindOption(model, name));
+        if (options.size() < 2)
+            throw EUsageError(QStringLiteral(
+                "--options: name the reference option and at least one option to compare with it"));
         const TFont font = ReportFont(model);
         const TPen pen;
         WriteReportOutput(

@@ -89,8 +89,10 @@ void ImportFunction(TLumoModel& AModel, TLumoAttribute* AAtt, const QString& AFi
         PrintError(QStringLiteral("warning: %1: %2 more lines skipped")
                        .arg(AFileName)
                        .arg(skipped.size() - SkippedShown));
+    // Nothing to import is a mistake (a wrong file, a wrong attribute): no model is written.
     if (loaded == 0)
-        PrintError(QStringLiteral("warning: %1: no rule was read").arg(AFileName));
+        throw ELumoError(
+            QStringLiteral("%1: no rule was read; the model was not written").arg(AFileName));
     const QString report = FunctionImportMessage(loaded, changed);
     // A model written to standard output keeps standard output to itself.
     if (AModelToStdout)

@@ -64,6 +64,7 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         std::string Format = "text";
         bool Json = false;
         std::string Out;
+        TReportOutputArgs Page;
     };
     auto args = std::make_shared<TGenerateArgs>();
     AddModelInput(sub, args->Model, args->From);
@@ -80,7 +81,9 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                   "Let basic values also move against the direction");
     sub->add_flag("--fixed-unordered", args->FixedUnordered,
                   "Keep attributes with unordered scales at their values");
-    sub->add_option("--constant", args->Constants, "Keep this attribute at its current value");
+    sub->add_option(
+        "--constant", args->Constants,
+        "Keep this attribute at its current value (an aggregate: every attribute under it)");
     sub->add_option("--limit", args->Limit,
                     "Stop after this many complete assignments (default 1000000)")
         ->check(WholeNumber(1, std::numeric_limits<std::int64_t>::max()));
@@ -94,6 +97,7 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
                     "Output: text, data, html, pdf or json (default text)")
         ->excludes(json)
         ->check(CLI::IsMember({"text", "data", "html", "pdf", "json"}));
+    AddTextPageOptions(sub, args->Page);
     sub->add_option("-o,--output", args->Out, "File to write (standard output by default)");
     sub->callback([args, &AStatus] {
         TLoadedModel loaded =
@@ -126,7 +130,7 @@ void RegisterGenerate(CLI::App& AApp, int& AStatus) {
         else if (result.Solutions.empty())
             PrintError(QStringLiteral("no solution was found"));
         else {
-            TReportOutputArgs output;
+            TReportOutputArgs output = args->Page;
             output.Format = args->Format;
             output.Out = args->Out.empty() ? std::string("-") : args->Out;
             const TFont font = ReportFont(model);

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <cstdio>
 #include <memory>
 
@@ -78,6 +79,18 @@ int main(int argc, char** argv) {
                  "lumo-cli"};
     app.set_version_flag("--version", "LUMO 5.05");
     app.require_subcommand(1);
+    // A flag takes no value: "--levels=0" is refused instead of read as "--levels".
+    app.option_defaults()->disable_flag_override();
+    // Usage errors read as the tool's other messages do.
+    app.failure_message([](const CLI::App*, const CLI::Error& AError) {
+        static const QRegularExpression flagValue(
+            QStringLiteral("^(\\S+) was given a disallowed flag override$"));
+        QString message = QString::fromStdString(AError.what());
+        message.replace(flagValue, QStringLiteral("--\\1 is a flag and takes no value"));
+        return QStringLiteral("lumo-cli: %1\nRun with --help for more information.\n")
+            .arg(message)
+            .toStdString();
+    });
     int status = exitOk;
     RegisterCommands(app, status);
 

@@ -15,6 +15,18 @@ namespace lumo {
 
 using namespace runs;
 
+namespace {
+
+// The attribute and, for an aggregate, every basic attribute under it: the search keeps an
+// aggregate's value only where it is a terminal node, and otherwise through its inputs.
+void AddWithBasicsUnder(TLumoAttribute* AAtt, std::vector<TLumoAttribute*>& AList) {
+    AList.push_back(AAtt);
+    for (int i = 0; i < AAtt->InpCount(); ++i)
+        AddWithBasicsUnder(AAtt->Inputs(i), AList);
+}
+
+} // namespace
+
 TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aRequest) {
     EnsureEvaluated(aModel);
     TGenerateResult result;
@@ -32,7 +44,10 @@ TGenerateResult RunGenerator(TLumoModel& aModel, const TGenerateRequest& aReques
     gen.SetUnidirectional(aRequest.Unidirectional);
     gen.SetChangeUnordered(aRequest.ChangeUnordered);
     result.Constants = std::make_unique<TLumoAttributeList>(false);
-    std::vector<TLumoAttribute*> constants = aRequest.Constants;
+    std::vector<TLumoAttribute*> constants;
+    for (TLumoAttribute* att : aRequest.Constants)
+        if (att != nullptr)
+            AddWithBasicsUnder(att, constants);
     if (aRequest.HasSelection) {
         const std::unique_ptr<TLumoAttributeList> terminals = gen.ExtendedTerminals();
         for (int i = 0; i < terminals->Count(); ++i)

@@ -29,7 +29,8 @@ struct TGenerateRequest {
     bool Unidirectional = true;
     /// Basic attributes with unordered scales may change.
     bool ChangeUnordered = true;
-    /// Basic attributes that keep their current values.
+    /// Attributes that keep their current values (an aggregate through every attribute under
+    /// it).
     std::vector<TLumoAttribute*> Constants;
     /// When set, only the attributes of Selection may change: selected aggregate attributes
     /// become terminal nodes (their subtrees are left out) and every terminal attribute of the

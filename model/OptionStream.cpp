@@ -281,6 +281,16 @@ template <class TLines> QStringList SplitLineCells(const TLines& ALines, int ALi
     return cells;
 }
 
+// A line whose cells are all blanks: the table reader passes it over.
+template <class TLines> bool IsBlankLine(const TLines& ALines, int ALine, bool ACsv) {
+    qsizetype pos = 0;
+    QString cell;
+    while (ALines.NextCell(ALine, pos, ACsv, cell))
+        if (!cell.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 template <class TLines> QString FirstCell(const TLines& ALines, int ALine, bool ACsv) {
     qsizetype pos = 0;
     QString cell;
@@ -361,7 +371,8 @@ QStringList UnmatchedIn(const TLumoModel& AModel, const TLines& ALines, bool ACs
             names.removeFirst();
     } else {
         for (int i = 1; i < ALines.Count(); ++i)
-            names << FirstCell(ALines, i, ACsv);
+            if (!IsBlankLine(ALines, i, ACsv))
+                names << FirstCell(ALines, i, ACsv);
     }
     const QString prefix = QStringLiteral(". ");
     QStringList unmatched;

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace lumo {
 
 namespace {
@@ -174,6 +176,10 @@ bool TLumoOptData::CellValue(const TLumoAttribute* AAtt, const QString& AText, T
             return false;
         value += TLumoAttribute::ValueChar(v);
     }
+    // A set is kept as the model keeps it: each value once, in the scale's order ("3;1;1" is
+    // "1;3").
+    std::sort(value.begin(), value.end());
+    value.erase(std::unique(value.begin(), value.end()), value.end());
     AValue = value;
     return true;
 }
@@ -218,11 +224,10 @@ TLumoAttribute* TLumoOptData::MatchAttribute(const TLumoModel* AModel, const QSt
 
 QString TLumoOptData::AttHeader(int IAtt) const {
     QString name = AttName(IAtt);
-    // A value-carrying row that its name would not find again (names repeat when linking is off)
-    // is named by its path.
-    if (const TLumoAttribute* att = Att(IAtt); att != nullptr && att->IsBasic() &&
-                                               att->Link() == nullptr &&
-                                               MatchAttribute(FModel, name) != att)
+    // A row that its name would not find again (the name repeats in the tree) is named by its
+    // path, so that the table reads back into the same attributes.
+    if (const TLumoAttribute* att = Att(IAtt);
+        att != nullptr && MatchAttribute(FModel, name) != att)
         name = AttributePath(att);
     if (Levels()) {
         const TLumoAttribute* att = Att(IAtt);
@@ -255,6 +260,7 @@ void TLumoOptData::Clear() {
     FOptNames.Clear();
     FValues.clear();
     FOptionBase = 0;
+    FBlankLines = 0;
 }
 
 void TLumoOptData::LoadFromModel(TLumoModel* AModel, int AFrom, int ATo) {
@@ -329,14 +335,20 @@ void TLumoOptData::BeginRead(TLumoModel* AModel) {
 }
 
 void TLumoOptData::ReadLine(int ALine, const QStringList& ACells) {
+    if (ALine > 0 && std::all_of(ACells.begin(), ACells.end(),
+                                 [](const QString& ACell) { return ACell.trimmed().isEmpty(); })) {
+        ++FBlankLines;
+        return;
+    }
+    const int line = ALine - FBlankLines;
     const bool transposed = Transposed();
-    if (ALine > 0) {
+    if (line > 0) {
         if (transposed)
             AddOptColumn();
         else
             AddAttRow();
     }
-    const int row = ALine - 1;
+    const int row = line - 1;
     for (int c = 0; c < ACells.size(); ++c) {
         const int col = c - 1;
         if (col >= ColCount()) {
@@ -348,7 +360,7 @@ void TLumoOptData::ReadLine(int ALine, const QStringList& ACells) {
         StoreGridCell(row, col, ACells[c]);
     }
     // Cells missing at the end of a line are empty cells: any value, as an empty cell within it.
-    if (ALine > 0)
+    if (line > 0)
         for (int col = std::max<int>(ACells.size() - 1, 0); col < ColCount(); ++col)
             StoreGridCell(row, col, QString());
 }

@@ -94,7 +94,9 @@ public:
 
     /// Clears the table and takes the model, ready for ReadLine.
     void BeginRead(TLumoModel* AModel);
-    /// Reads line ALine (0 the header line) given as its cells from grid column -1 on.
+    /// Reads line ALine (0 the header line) given as its cells from grid column -1 on. A blank
+    /// line after the header (cells that are all blanks) is passed over: it would make a row or
+    /// an option without a name.
     void ReadLine(int ALine, const QStringList& ACells);
     /// Options are counted from this number in error messages (a table holding a part of a
     /// larger one).
@@ -140,6 +142,7 @@ private:
     TStrList FOptNames;
     std::vector<TOptionValues> FValues; // per attribute row, per option
     int FOptionBase = 0;
+    int FBlankLines = 0; // passed over by ReadLine since BeginRead
 };
 
 } // namespace lumo

@@ -52,6 +52,9 @@ inline constexpr char16_t RuleDoubleChar = 0x00CD;
 /// of box drawing (U+2500, U+2550).
 inline constexpr char16_t BoxSingleChar = 0x2500;
 inline constexpr char16_t BoxDoubleChar = 0x2550;
+/// The rules of text files in Windows-1250, where bytes 196 and 205 would read as letters.
+inline constexpr char16_t FileRuleSingleChar = u'-';
+inline constexpr char16_t FileRuleDoubleChar = u'=';
 
 /// The pattern string of a tree pattern: the characters for the codes "%|*+-".
 QString TreePatternString(TTreePattern APattern);

@@ -90,6 +90,26 @@ TEST(CliGenerate, AConstantLinkedAttributeKeepsItsLinkConstant) {
     }
 }
 
+TEST(CliGenerate, AConstantAggregateKeepsEveryAttributeUnderIt) {
+    // Mestni's price is already low: with it constant, only the technical side may change.
+    CliResult r = RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--constant",
+                          "CENA", "--format", "json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonArray solutions =
+        QJsonDocument::fromJson(r.Out.toUtf8()).object().value("solutions").toArray();
+    ASSERT_FALSE(solutions.isEmpty());
+    for (const QJsonValue& s : solutions) {
+        const QJsonObject solution = s.toObject();
+        EXPECT_EQ(solution["AVTO/CENA/NAKUP"].toString(), QStringLiteral("nizka"));
+        EXPECT_EQ(solution["AVTO/CENA/VZDR"].toString(), QStringLiteral("nizko"));
+        EXPECT_NE(solution["AVTO/TEHN"].toString(), QStringLiteral("slabe"));
+    }
+    // The technical side constant: it is what keeps Mestni unacceptable.
+    r = RunCli({"generate", Example, "--option", "Mestni", "--goal", "AVTO", "--constant", "TEHN"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains("no solution")) << r.Err.toStdString();
+}
+
 TEST(CliGenerate, StepAndLevelLimitsBeyondTheScalesReachTheirEnds) {
     const QStringList base = {"generate", Example, "--option", "Mestni",
                               "--goal",   "AVTO",  "--format", "json"};

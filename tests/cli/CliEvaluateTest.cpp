@@ -280,23 +280,28 @@ TEST(CliEvaluate, WithLinkingOffRepeatedNamesGoThroughATableByTheirPaths) {
     WriteAll(model,
              ReadAll(Example).replace("<LINKING>True</LINKING>", "<LINKING>False</LINKING>"));
     const QString table = dir.filePath("t.txt");
-    for (bool transposed : {false, true}) {
-        SCOPED_TRACE(transposed);
-        QStringList flags = {"--basic"};
-        if (transposed)
-            flags << "--transpose";
-        ASSERT_EQ(RunCli(QStringList{"evaluate", model, "-o", table} + flags).ExitCode, 0);
-        // Appended as new options, each gets every value of the option it copies.
-        const CliResult r = RunCli(
-            QStringList{"evaluate", model, "--options", table, "--replace", "--json"} + flags);
-        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
-        EXPECT_EQ(r.Err, "");
-        const QJsonArray options =
-            QJsonDocument::fromJson(r.Out.toUtf8()).object()["options"].toArray();
-        ASSERT_EQ(options.size(), 12);
-        for (int k = 0; k < 6; ++k)
-            EXPECT_EQ(options[k].toObject()["values"], options[k + 6].toObject()["values"]) << k;
-    }
+    // Linked or not, the basic attributes or all: the table reads back without a word.
+    for (const QString& from : {model, Example})
+        for (const char* rows : {"--basic", "--all"})
+            for (bool transposed : {false, true}) {
+                SCOPED_TRACE(testing::Message() << from.toStdString() << rows << transposed);
+                QStringList flags = {rows};
+                if (transposed)
+                    flags << "--transpose";
+                ASSERT_EQ(RunCli(QStringList{"evaluate", from, "-o", table} + flags).ExitCode, 0);
+                // Appended as new options, each gets every value of the option it copies.
+                const CliResult r = RunCli(
+                    QStringList{"evaluate", from, "--options", table, "--replace", "--json"} +
+                    flags);
+                ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+                EXPECT_EQ(r.Err, "");
+                const QJsonArray options =
+                    QJsonDocument::fromJson(r.Out.toUtf8()).object()["options"].toArray();
+                ASSERT_EQ(options.size(), 12);
+                for (int k = 0; k < 6; ++k)
+                    EXPECT_EQ(options[k].toObject()["values"], options[k + 6].toObject()["values"])
+                        << k;
+            }
     // A path names the attribute; a row that names an attribute again is warned about.
     WriteAll(table, "\tX\tY\nAVTO/TEHN/KOMF/OSEB\t3\t1\nOSEB\t1\t1\nDRUŽINA/OSEB\t2\t2\n");
     const CliResult r = RunCli({"evaluate", model, "--options", table, "--basic", "--json"});

@@ -64,6 +64,20 @@ TEST(CliFunction, ImportCountsChangesAndWarnsOfSkippedLines) {
     EXPECT_TRUE(RunCli({"function", out, "CENA", "--rules"}).Out.startsWith("11=3 "));
 }
 
+TEST(CliFunction, ImportOfNoRuleFailsAndKeepsTheOutput) {
+    QTemporaryDir dir;
+    const QString text = dir.filePath("f.dat");
+    const QString out = dir.filePath("out.lmo");
+    WriteAll(out, "old");
+    for (const char* content : {"", "Naslov\nnot a rule\n"}) {
+        WriteAll(text, content);
+        const CliResult r = RunCli({"function", Example, "CENA", "--import", text, "-o", out});
+        EXPECT_EQ(r.ExitCode, 1) << content;
+        EXPECT_TRUE(r.Err.contains("no rule was read")) << r.Err.toStdString();
+        EXPECT_EQ(ReadAll(out), "old");
+    }
+}
+
 TEST(CliFunction, PrintsRulesStatusAndWeights) {
     const CliResult rules = RunCli({"function", Example, "CENA", "--rules"});
     ASSERT_EQ(rules.ExitCode, 0) << rules.Err.toStdString();

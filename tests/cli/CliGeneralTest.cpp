@@ -23,6 +23,16 @@ TEST(Cli, WrongUsageExitsWithTwo) {
     EXPECT_EQ(RunCli({}).ExitCode, 2);
     EXPECT_EQ(RunCli({"frobnicate"}).ExitCode, 2);
     EXPECT_EQ(RunCli({"--no-such-flag"}).ExitCode, 2);
+    // A flag given a value is refused rather than read as the bare flag; messages name the tool.
+    for (const QStringList& args : {QStringList{"evaluate", Example, "--levels=0"},
+                                    QStringList{"evaluate", Example, "--transpose=no"},
+                                    QStringList{"report", Example, "--width", "0"}}) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.ExitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.Err.startsWith("lumo-cli: ")) << r.Err.toStdString();
+    }
+    EXPECT_TRUE(RunCli({"evaluate", Example, "--levels=0"})
+                    .Err.contains("--levels is a flag and takes no value"));
 }
 
 TEST(Cli, CollidingStreamsAndFilesAreUsageErrors) {

@@ -175,6 +175,7 @@ TEST(CliReport, BadArgumentsAreReported) {
         {{"report", Example, "--format", "rtf"}, 2, "rtf"},
         {{"explain", Example, "--option", "Nobena"}, 1, "Nobena"},
         {{"compare", Example, "--options", "@1,@99"}, 1, "@99"},
+        {{"compare", Example, "--options", "Mestni"}, 2, "at least one option to compare"},
         {{"plusminus", Example, "--option", "@1", "--attribute", "NIC"}, 1, "NIC"},
         {{"plusminus", Example, "--option", "@1"}, 2, "--attribute"},
         {{"report", "/no/such/model.lmo"}, 1, "model.lmo"},
@@ -228,12 +229,15 @@ TEST(CliReport, TablesOfOptionsFitTheTextWidth) {
         {{"report", Example, "--parts", "7"}, 60},
         {{"report", Example, "--parts", "7"}, 80},
         {{"compare", Example, "--options", "Mestni,@2,@3,@4,@5"}, 50},
+        {{"generate", Example, "--option", "@1", "--goal", "AVTO"}, 50},
     };
     for (const TCase& c : cases) {
         const CliResult r = RunCli(c.Args + QStringList{"--width", QString::number(c.Width)});
         ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
         for (const QString& line : r.Out.split('\n'))
             EXPECT_LE(line.size(), c.Width) << line.toStdString();
+        if (c.Args.first() == "generate")
+            continue;
         for (const char* option : {"Mestni", "Družinski", "Športni", "Luksuzni", "Terenec"})
             EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     }

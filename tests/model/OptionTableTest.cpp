@@ -94,11 +94,25 @@ TEST(OptionTable, CellTextsFollowTheValueForm) {
         const char* text;
         const char* value; // nullptr: rejected
     } cases[] = {
-        {odtOne, "1;3", "02"},   {odtOne, "12", nullptr},  {odtOne, "", "*"},
-        {odtOne, "*", "*"},      {odtOne, "0", nullptr},   {odtOne, "5", nullptr},
-        {odtZero, "0;3", "03"},  {odtZero, "4", nullptr},  {odtText, "b;d", "13"},
-        {odtText, "B", nullptr}, {odtText, "a;", nullptr}, {odtZero, ":", nullptr},
-        {odtOne, "?", ""},       {odtText, "?", ""},       {odtZero, "?", ""},
+        {odtOne, "1;3", "02"},
+        {odtOne, "12", nullptr},
+        {odtOne, "", "*"},
+        {odtOne, "*", "*"},
+        {odtOne, "0", nullptr},
+        {odtOne, "5", nullptr},
+        {odtZero, "0;3", "03"},
+        {odtZero, "4", nullptr},
+        {odtText, "b;d", "13"},
+        {odtText, "B", nullptr},
+        {odtText, "a;", nullptr},
+        {odtZero, ":", nullptr},
+        {odtOne, "?", ""},
+        {odtText, "?", ""},
+        {odtZero, "?", ""},
+        // sets as the model keeps them: each value once, in the scale's order
+        {odtOne, "3;1", "02"},
+        {odtOne, "1;1", "0"},
+        {odtText, "d;b;d", "13"},
     };
     for (const Case& c : cases) {
         QString value = "kept";
@@ -132,8 +146,9 @@ TEST(OptionTable, EleventhValueInZeroFormIsAColonAndIsRefused) {
         t.LoadFromStringList(lines, m.get());
         FAIL() << "no error";
     } catch (const ELumoError& e) {
-        EXPECT_EQ(e.Message(), "Error reading options around line 2: Napaka pri branju podatkov: "
-                               "[Atribut 0, Varianta 0] Vrednost \":\" (atribut \"x\", varianta \"o\")");
+        EXPECT_EQ(e.Message(),
+                  "Error reading options around line 2: Napaka pri branju podatkov: "
+                  "[Atribut 0, Varianta 0] Vrednost \":\" (atribut \"x\", varianta \"o\")");
     }
 }
 
@@ -280,6 +295,36 @@ TEST(OptionTable, FailedImportNamesTheLineAndLeavesTheModel) {
     EXPECT_EQ(in.Val(1, 0), "1");
 }
 
+TEST(OptionTable, BlankLinesMakeNoRowAndNoOption) {
+    for (bool transpose : {false, true}) {
+        SCOPED_TRACE(transpose);
+        auto m = MakeModel();
+        m->Settings().SetOptTranspose(transpose);
+        const QStringList lines =
+            transpose ? QStringList{"\tCena\tUdobje", "", "X\t1\t2", " \t ", "Y\t2\t1", ""}
+                      : QStringList{"\tX\tY", "", "Cena\t1\t2", " \t ", "Udobje\t2\t1", ""};
+        TLumoOptData in;
+        in.LoadFromStringList(lines, m.get());
+        EXPECT_EQ(in.AttCount(), 2);
+        EXPECT_EQ(in.OptCount(), 2);
+        EXPECT_EQ(in.UnmatchedAttributes(), "");
+        EXPECT_EQ(in.Val(1, 1), "0");
+        EXPECT_EQ(UnmatchedTableAttributes(*m, lines, false), QStringList());
+        in.SaveToModel(false);
+        EXPECT_EQ(m->OptCount(), 5);
+        // Errors still name the line of the file.
+        QStringList bad = lines;
+        bad[4] = transpose ? "Y\t2\tnič" : "Udobje\t2\tnič";
+        try {
+            in.LoadFromStringList(bad, m.get());
+            FAIL() << "no error";
+        } catch (const ELumoError& e) {
+            EXPECT_TRUE(e.Message().startsWith("Error reading options around line 5:"))
+                << e.Message().toStdString();
+        }
+    }
+}
+
 TEST(OptionTable, ReadsNothingWithoutModelOrText) {
     auto m = MakeModel();
     TLumoOptData in;
@@ -380,11 +425,13 @@ TEST(OptionStream, PartsGiveWhatTheWholeImportGives) {
         // nothing but the header
         {"\tp\tq"},
         {},
+        // blank lines between and after the rows
+        {"\tx1\tx2", ". Cena\t1\t2", "", ". . Udobje\t2\t1", "  ", "\t", ""},
     };
     for (bool transpose : {false, true})
         for (bool saveAll : {false, true})
             for (int chunk : {1, 2, 1000})
-                for (int t = 0; t < 4; ++t) {
+                for (int t = 0; t < static_cast<int>(std::size(tables)); ++t) {
                     SCOPED_TRACE(testing::Message() << transpose << saveAll << chunk << " " << t);
                     QStringList lines = tables[t];
                     auto whole = MakeModel();

@@ -518,6 +518,7 @@ void TPrintPreview::SaveTextToStrings(QStringList& AStr, int AWidth, int AHeight
     AStr.clear();
     for (const auto& report : FReports) {
         TTextFormatter formatter(report.get(), Lengths(0, 0), Lengths(AWidth, AHeight));
+        formatter.SetRuleChars(QChar(BoxSingleChar), QChar(BoxDoubleChar));
         formatter.SetOnPage(FOnFmtPage);
         formatter.SetOnPlace(FOnFmtPlace);
         formatter.PrintReport();
@@ -537,6 +538,8 @@ void TPrintPreview::SaveTextToFile(const QString& AFileName, int AWidth, int AHe
         else
             formatter =
                 std::make_unique<TTextFormatter>(report, Lengths(0, 0), Lengths(AWidth, AHeight));
+        // The file is all Windows-1250: its rules are characters that code page reads as rules.
+        formatter->SetRuleChars(QChar(FileRuleSingleChar), QChar(FileRuleDoubleChar));
         formatter->SetOnPage(FOnFmtPage);
         formatter->SetOnPlace(FOnFmtPlace);
         formatter->PrintReport();

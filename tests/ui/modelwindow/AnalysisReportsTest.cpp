@@ -147,12 +147,10 @@ protected:
     /// The option's argument for lumo-cli: its 1-based position.
     static QString Opt(int AOpt) { return QStringLiteral("@%1").arg(AOpt + 1); }
 
-    /// The text with the rules as lumo-cli draws them in files ("-" and "=" where the report
-    /// window keeps the bytes 196 and 205) and the page header's rule as one character: its two
-    /// fills share an odd extra column by chance in the window.
+    /// The text with the page header's rule as one character: its two fills share an odd extra
+    /// column by chance in the window.
     static QString SameRules(const QByteArray& AText) {
         QString text = QString::fromLatin1(AText); // 8-bit text, shown as such
-        text.replace(QChar(196), QLatin1Char('-')).replace(QChar(205), QLatin1Char('='));
         const qsizetype header = text.indexOf(QStringLiteral("\r\n"));
         static const QRegularExpression rule(QStringLiteral("-+"));
         return text.left(header).replace(rule, QStringLiteral("-")) + text.mid(header);
