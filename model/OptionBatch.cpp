@@ -166,22 +166,32 @@ public:
     }
 
     /// Matches the attribute names (row headers of a table whose options are in columns, or the
-    /// header line's cells) as the import matches them.
-    void NameAttributes(const QStringList& ANames, const std::vector<bool>& APresent = {}) {
+    /// header line's cells) as the import matches them. ABlank marks the rows the import passes
+    /// over (blank lines): they name no attribute.
+    void NameAttributes(const QStringList& ANames, const std::vector<bool>& ABlank = {}) {
         TLumoOptData names;
         names.BeginRead(&FModel);
-        const bool transposed = FModel.Settings().OptTranspose();
-        if (transposed) {
+        std::vector<int> rowOf; // per name, its row in names, -1 for none
+        if (FModel.Settings().OptTranspose()) {
             names.ReadLine(0, QStringList{QString()} + ANames);
+            for (int c = 0; c < names.AttCount(); ++c)
+                rowOf.push_back(c);
         } else {
             names.ReadLine(0, QStringList{QString()});
-            // A line without cells names no attribute.
-            for (int i = 0; i < ANames.size(); ++i)
-                names.ReadLine(i + 1, APresent[static_cast<size_t>(i)] ? QStringList{ANames[i]}
-                                                                       : QStringList());
+            // Each row given with a value that any attribute takes, so that a row of a blank
+            // name that is not a blank line is a row as in the import.
+            int line = 0;
+            for (int i = 0; i < ANames.size(); ++i) {
+                if (ABlank[static_cast<size_t>(i)]) {
+                    rowOf.push_back(-1);
+                    continue;
+                }
+                names.ReadLine(++line, QStringList{ANames[i], QStringLiteral("*")});
+                rowOf.push_back(line - 1);
+            }
         }
-        for (int c = 0; c < names.AttCount(); ++c) {
-            const TLumoAttribute* att = names.Att(c);
+        for (const int row : rowOf) {
+            const TLumoAttribute* att = row >= 0 ? names.Att(row) : nullptr;
             FColumns.push_back(att != nullptr ? PlaceOf(att) : -1);
             FStored.push_back(att != nullptr && att->IsBasic() && att->Link() == nullptr);
         }
@@ -372,16 +382,23 @@ public:
             // A batch of rows: read, evaluated, written.
             held.clear();
             int n = 0;
-            for (; n < Rows && !rows.AtEnd(); ++n) {
+            qsizetype lines = 0; // the lines read, blank ones among them
+            while (n < Rows && !rows.AtEnd()) {
                 std::uint32_t* row = cells.data() + static_cast<size_t>(n) * places;
                 std::fill(row, row + places, 0);
+                const qsizetype from = rows.Pos();
                 const int count = rows.Next(rowCells.data(), wanted, scratch);
+                ++lines;
                 std::string_view name = count > 0 ? rowCells[0] : std::string_view();
+                // A blank line makes no option.
+                if (IsBlankCell(name, text) &&
+                    IsBlankLine(LineAt(AData, from, rows.Pos()), FCsv, text))
+                    continue;
+                if (AHashNames)
+                    APiece.Names.push_back(FoldedHash(name, text));
                 if (rows.Held(name))
                     name = held.emplace_back(name);
                 names[static_cast<size_t>(n)] = name;
-                if (AHashNames)
-                    APiece.Names.push_back(FoldedHash(name, text));
                 for (int c = 1; c < count; ++c) {
                     const size_t column = static_cast<size_t>(c - 1);
                     if (!FEval->Reads(column))
@@ -389,7 +406,7 @@ public:
                     std::uint32_t value = 0;
                     if (!FEval->Value(column, rowCells[static_cast<size_t>(c)], end, value)) {
                         APiece.Failed = true;
-                        APiece.FailedRow = APiece.Rows + n;
+                        APiece.FailedRow = APiece.Rows + lines - 1;
                         return;
                     }
                     // A later column of the same attribute wins, as in the import.
@@ -400,6 +417,7 @@ public:
                 for (int c = std::max(count, 1); c < wanted; ++c)
                     if (const int target = FEval->Target(static_cast<size_t>(c - 1)); target >= 0)
                         row[target] = TOptionBatchEvaluator::AnyValue;
+                ++n;
             }
             FEval->Evaluate(cells.data(), n, out.data(), keys.data());
             for (int k = 0; k < n; ++k) {
@@ -423,7 +441,7 @@ public:
                 }
                 APiece.Out.Put(std::string_view(FArena).substr(span.From, span.Size));
             }
-            APiece.Rows += n;
+            APiece.Rows += lines;
         }
     }
 
@@ -480,6 +498,9 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
             const std::string_view name = rows.Next();
             if (!IsAscii(name.data(), static_cast<qsizetype>(name.size())))
                 otherNames[i] = 1;
+            // A blank line makes no option.
+            if (IsBlankCell(name, ADecode) && IsBlankLine(rows.Line(), settings.Csv, ADecode))
+                continue;
             hashes.push_back(FoldedHash(name, ADecode));
         }
         names[i].Group(hashes);
@@ -615,7 +636,10 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
             for (; !rows.AtEnd(); ++line)
                 rows.Next(nullptr, 0, scratch);
         }
-        ReadTableRow(ABatch.Model(), ABatch.Table(), settings.Csv, static_cast<int>(line));
+        // As lumo-cli's general reader reads the table, in its parts.
+        TOptionStreamSettings stream;
+        stream.Csv = settings.Csv;
+        ReadTableRow(ABatch.Model(), ABatch.Table(), stream, static_cast<int>(line));
         // The import reads the cell after all (a table taken for UTF-8 that is not): the
         // general reader takes the table.
         return false;
@@ -741,22 +765,24 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     TTableText text(ABatch.Utf8());
     // The first cell of each line: the line's values follow it. That of each further line names
     // an attribute, as the import names it.
+    // A blank line makes no row.
+    std::vector<bool> blank(lines.size(), false);
     {
         QStringList names;
-        std::vector<bool> present;
         for (size_t i = 0; i < lines.size(); ++i) {
             TCellCursor cells(lines[i].Bytes, settings.Csv);
             std::string_view cell;
             std::string scratch;
             const bool first = cells.Next(cell, scratch);
             if (i > 0) {
-                present.push_back(first);
+                blank[i] = !first || (IsBlankCell(cell, text) &&
+                                      IsBlankLine(lines[i].Bytes, settings.Csv, text));
                 names << (first ? text.Decode(cell) : QString());
             }
             const size_t rest = std::min(cells.Pos(), lines[i].Bytes.size());
             lines[i].Segments = Segments(lines[i].Bytes.substr(rest), settings.Csv);
         }
-        ABatch.NameAttributes(names, present);
+        ABatch.NameAttributes(names, std::vector<bool>(blank.begin() + 1, blank.end()));
     }
     ABatch.TakeShape();
     auto evaluators = ABatch.Evaluators(threads);
@@ -803,14 +829,16 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     // import reads them.
     qsizetype options = 0;
     std::vector<qsizetype> optionsSoFar;
-    for (TColumnLine& line : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TColumnLine& line = lines[i];
         for (TSegment& segment : line.Segments) {
             if (segment.Failed)
                 return false;
             segment.First = line.Cells;
             line.Cells += segment.Cells;
         }
-        options = std::max(options, line.Cells);
+        if (!blank[i])
+            options = std::max(options, line.Cells);
         optionsSoFar.push_back(options);
     }
     if (hashNames) {

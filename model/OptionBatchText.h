@@ -317,6 +317,7 @@ public:
         const void* cr = std::memchr(p, '\r', static_cast<size_t>(FNextLf - p));
         const char* lineEnd = cr != nullptr ? static_cast<const char*>(cr) : FNextLf;
         const std::string_view line(p, static_cast<size_t>(lineEnd - p));
+        FLine = line;
         FPos = lineEnd + 1 - FData;
         if (lineEnd < end && *lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n')
             ++FPos;
@@ -332,6 +333,8 @@ public:
         const size_t tab = line.find('\t');
         return tab == std::string_view::npos ? line : line.substr(0, tab);
     }
+    /// The whole line of the last name, without its end.
+    std::string_view Line() const { return FLine; }
 
 private:
     const char* FData;
@@ -341,6 +344,7 @@ private:
     const char* FNextLf = nullptr;
     std::string FScratch;
     std::string FName;
+    std::string_view FLine;
 };
 
 /// Decodes bytes of the table as the table reader does.
@@ -359,6 +363,37 @@ private:
     bool FUtf8;
     QStringDecoder FDecoder;
 };
+
+/// Whether a cell holds nothing but white space, as the table reader judges it.
+inline bool IsBlankCell(std::string_view ACell, TTableText& AText) {
+    for (const char ch : ACell) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80)
+            return AText.Decode(ACell).trimmed().isEmpty();
+        if (c != ' ' && (c < '\t' || c > '\r'))
+            return false;
+    }
+    return true;
+}
+
+/// Whether every cell of a line (without its end) is blank: the table reader passes such a line
+/// over.
+inline bool IsBlankLine(std::string_view ALine, bool ACsv, TTableText& AText) {
+    TCellCursor cells(ALine, ACsv);
+    std::string_view cell;
+    std::string scratch;
+    while (cells.Next(cell, scratch))
+        if (!IsBlankCell(cell, AText))
+            return false;
+    return true;
+}
+
+/// The line from AFrom to ATo (the start of the next one) without its end.
+inline std::string_view LineAt(const char* AData, qsizetype AFrom, qsizetype ATo) {
+    while (ATo > AFrom && (AData[ATo - 1] == '\n' || AData[ATo - 1] == '\r'))
+        --ATo;
+    return {AData + AFrom, static_cast<size_t>(ATo - AFrom)};
+}
 
 // --- Names of options, letter case aside
 

@@ -315,9 +315,11 @@ bool NewNamesRepeat(const TLumoModel& AModel, const TLines& ALines, bool ATransp
         else
             hashes.push_back(qHash(key));
     };
+    // Blank lines make no option: their names (empty) count for nothing.
     if (ATransposed) {
         for (int i = 1; i < ALines.Count(); ++i)
-            note(FirstCell(ALines, i, ACsv));
+            if (!IsBlankLine(ALines, i, ACsv))
+                note(FirstCell(ALines, i, ACsv));
     } else {
         // The header's cells one by one: a header of a million names is not kept.
         qsizetype named = 0;
@@ -336,9 +338,13 @@ bool NewNamesRepeat(const TLumoModel& AModel, const TLines& ALines, bool ATransp
         for (int i = 1; i < ALines.Count(); ++i) {
             qsizetype pos = 0;
             qsizetype cells = 0;
-            while (ALines.NextCell(i, pos, ACsv, cell))
+            bool blank = true;
+            while (ALines.NextCell(i, pos, ACsv, cell)) {
                 ++cells;
-            columns = std::max(columns, cells - 1);
+                blank = blank && cell.trimmed().isEmpty();
+            }
+            if (!blank)
+                columns = std::max(columns, cells - 1);
         }
         for (qsizetype c = named; c < columns; ++c)
             note(QString());
@@ -522,18 +528,24 @@ void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
     StreamTable(AModel, TTextLines(ALines), ASettings, AOut, [&ALines] { return ALines; });
 }
 
-void ReadTableRow(TLumoModel& AModel, const QByteArray& ATable, bool ACsv, int ALine) {
+void ReadTableRow(TLumoModel& AModel, const QByteArray& ATable,
+                  const TOptionStreamSettings& ASettings, int ALine) {
     // As StreamTable reads a line of a table whose options are in rows: its header, then the
-    // line as the first of a part that starts with it.
+    // lines of the part that holds it up to it (blank lines among them count for the options'
+    // numbers in messages as they do there).
     const TByteLines lines(ATable);
+    const int chunk = std::max(ASettings.Chunk, 1);
+    const int first = 1 + (ALine - 1) / chunk * chunk;
     TLumoOptData part;
     part.BeginRead(&AModel);
-    part.SetOptionBase(ALine - 1);
-    part.ReadLine(0, SplitLineCells(lines, 0, ACsv));
-    try {
-        part.ReadLine(1, SplitLineCells(lines, ALine, ACsv));
-    } catch (const ELumoError& e) {
-        throw ELumoError(LineError(ALine, e.Message()));
+    part.SetOptionBase(first - 1);
+    part.ReadLine(0, SplitLineCells(lines, 0, ASettings.Csv));
+    for (int i = first; i <= ALine; ++i) {
+        try {
+            part.ReadLine(i - first + 1, SplitLineCells(lines, i, ASettings.Csv));
+        } catch (const ELumoError& e) {
+            throw ELumoError(LineError(i, e.Message()));
+        }
     }
 }
 

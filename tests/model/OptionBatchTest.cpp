@@ -199,7 +199,11 @@ QByteArray RandomTable(const TCase& ACase, int ARows, unsigned ASeed, bool ARepe
         if (k % 13 == 6)
             row << QStringLiteral("odveč"); // a cell beyond the header
         if (k == 8)
-            row = QStringList(); // an empty line: an option without a name or values
+            row = QStringList(); // an empty line: no option
+        if (k == 9)
+            row = QStringList{QStringLiteral(" \u00A0"), QString()}; // a blank line
+        if (k == 10 && ACase.Transposed)
+            row[0].clear(); // an option without a name (beside the empty line's column)
         grid.push_back(row);
     }
     QStringList lines;
@@ -226,6 +230,11 @@ QByteArray RandomTable(const TCase& ACase, int ARows, unsigned ASeed, bool ARepe
             // Trailing empty cells are not read: the line ends where the values do.
             lines << line.join(sep);
         }
+    }
+    // Blank lines among the attributes' lines too: the import passes them over.
+    if (lines.size() > 3) {
+        lines.insert(2, QString());
+        lines.insert(4, ACase.Csv ? QStringLiteral("\" \", ") : QStringLiteral(" \t\t"));
     }
     const QString text = lines.join(QString::fromLatin1(ASeed % 3 == 0   ? "\r\n"
                                                         : ASeed % 3 == 1 ? "\n"
