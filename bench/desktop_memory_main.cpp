@@ -5,6 +5,8 @@
 //   bench_desktop_memory FILE
 #include "ui/frame/MainForm.h"
 #include "ui/modelwindow/ModelForm.h"
+#include "ui/modelwindow/OptionsPage.h"
+#include "ui/modelwindow/ValueGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
     form->SetActivePage(TModelForm::pgOptions);
     form->grab();
     step("option page shown");
+    const QAbstractItemModel* grid = form->OptionsPage()->OptGrid()->model();
+    std::printf("  (its grid: %d rows, %d columns)\n", grid->rowCount(), grid->columnCount());
     form->SetActivePage(TModelForm::pgEvaluation);
     form->grab();
     step("evaluation page shown");
