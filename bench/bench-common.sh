@@ -91,3 +91,9 @@ bench_ratio() {
     awk -v wa="$wa" -v wb="$wb" -v ca="$ca" -v cb="$cb" -v a="$a" -v b="$b" 'BEGIN {
         printf "%s / %s: wall %.2fx, cpu %.2fx\n", a, b, (wb > 0 ? wa / wb : 0), (cb > 0 ? ca / cb : 0) }'
 }
+
+# bench_usage: the calling script's comment header (its usage), everything before its first line
+# of code.
+bench_usage() {
+    awk 'NR > 1 && /^#/ { print; next } NR > 1 { exit }' "$0"
+}

@@ -5,8 +5,9 @@
 # option and evaluation pages in turn and prints the time and the peak resident memory after
 # each step.
 #
-#   bench/desktop_memory.sh [-n OPTIONS] [-k DIR] [-r REFERENCE_BENCH_DESKTOP_MEMORY]
+#   bench/desktop_memory.sh [-h] [-n OPTIONS] [-k DIR] [-r REFERENCE_BENCH_DESKTOP_MEMORY]
 #
+#   -h  print this help
 #   -n  number of options (default 1000000)
 #   -k  keep the data in DIR (default: a temporary folder, removed at the end)
 #   -r  also run another bench_desktop_memory (built from an older tree, say) on the same file
@@ -18,12 +19,13 @@ DESKTOP_MEMORY=${DESKTOP_MEMORY:-$BUILD_DIR/bin/bench_desktop_memory}
 options=1000000
 keep=
 ref=
-while getopts "n:k:r:" opt; do
+while getopts "hn:k:r:" opt; do
     case $opt in
     n) options=$OPTARG ;;
     k) keep=$OPTARG ;;
     r) ref=$OPTARG ;;
-    *) sed -n '2,13p' "$0" >&2; exit 2 ;;
+    h) bench_usage; exit 0 ;;
+    *) bench_usage >&2; exit 2 ;;
     esac
 done
 bench_need /usr/bin/time "$LUMO_CLI" "$CAR_DATA" "$DESKTOP_MEMORY"

@@ -5,8 +5,9 @@
 # Checks that both give every option the same class; prints wall time, processor time and peak
 # memory of each run and the ratios.
 #
-#   bench/evaluate_vs_sqlite.sh [-n OPTIONS] [-k DIR] [-r REFERENCE_LUMO_CLI]
+#   bench/evaluate_vs_sqlite.sh [-h] [-n OPTIONS] [-k DIR] [-r REFERENCE_LUMO_CLI]
 #
+#   -h  print this help
 #   -n  number of options (default 1000000)
 #   -k  keep the data and outputs in DIR (default: a temporary folder, removed at the end)
 #   -r  also time another lumo-cli (an older build, say) on the same table
@@ -17,12 +18,13 @@ source "$(dirname "$0")/bench-common.sh"
 options=1000000
 keep=
 ref=
-while getopts "n:k:r:" opt; do
+while getopts "hn:k:r:" opt; do
     case $opt in
     n) options=$OPTARG ;;
     k) keep=$OPTARG ;;
     r) ref=$OPTARG ;;
-    *) sed -n '2,14p' "$0" >&2; exit 2 ;;
+    h) bench_usage; exit 0 ;;
+    *) bench_usage >&2; exit 2 ;;
     esac
 done
 bench_need sqlite3 /usr/bin/time "$LUMO_CLI" "$CAR_DATA"

@@ -5,8 +5,9 @@
 # The file written must be the file read, byte for byte (the creation time aside). Prints wall
 # time, processor time and peak memory of each run; writing takes about convert minus info.
 #
-#   bench/native_file_vs_xmllint.sh [-n OPTIONS] [-k DIR] [-r REFERENCE_LUMO_CLI]
+#   bench/native_file_vs_xmllint.sh [-h] [-n OPTIONS] [-k DIR] [-r REFERENCE_LUMO_CLI]
 #
+#   -h  print this help
 #   -n  number of options (default 1000000)
 #   -k  keep the data and outputs in DIR (default: a temporary folder, removed at the end)
 #   -r  also time another lumo-cli (an older build, say) reading and writing the same file, and
@@ -18,12 +19,13 @@ source "$(dirname "$0")/bench-common.sh"
 options=1000000
 keep=
 ref=
-while getopts "n:k:r:" opt; do
+while getopts "hn:k:r:" opt; do
     case $opt in
     n) options=$OPTARG ;;
     k) keep=$OPTARG ;;
     r) ref=$OPTARG ;;
-    *) sed -n '2,16p' "$0" >&2; exit 2 ;;
+    h) bench_usage; exit 0 ;;
+    *) bench_usage >&2; exit 2 ;;
     esac
 done
 bench_need xmllint /usr/bin/time "$LUMO_CLI" "$CAR_DATA"
