@@ -197,6 +197,9 @@ public:
     int Next(std::string_view* ACells, int AMax, std::string& AScratch) {
         FHeld.clear();
         if (FCsv) {
+            int plain = 0;
+            if (NextPlainCsv(ACells, AMax, plain))
+                return plain;
             // A cell that needed unquoting is built in the scratch buffer and kept for the row.
             FHeld.reserve(static_cast<size_t>(AMax));
             TCellCursor cells(Line(), true);
@@ -273,6 +276,56 @@ public:
     }
 
 private:
+    static bool IsLineEnd(char AChar) { return AChar == '\n' || AChar == '\r'; }
+
+    /// A comma-separated row read in one pass over its bytes when each of its cells is in
+    /// double quotes that hold none, or holds no quote at all (as the export writes them): reads
+    /// it as TCellCursor would and returns true. Otherwise reads nothing and returns false.
+    bool NextPlainCsv(std::string_view* ACells, int AMax, int& ACount) {
+        const char* p = FData + FPos;
+        const char* end = FData + FEnd;
+        int count = 0;
+        while (count < AMax && p < end && !IsLineEnd(*p)) {
+            const char* from = p;
+            const char* to = p;
+            if (*p == '"') {
+                const char* close = p + 1;
+                while (close < end && *close != '"' && !IsLineEnd(*close))
+                    ++close;
+                if (close >= end || *close != '"')
+                    return false;
+                p = close + 1;
+                if (p < end && *p != ',' && !IsLineEnd(*p))
+                    return false;
+                from = from + 1;
+                to = close;
+            } else {
+                while (to < end && *to != ',' && *to != '"' && !IsLineEnd(*to))
+                    ++to;
+                if (to < end && *to == '"')
+                    return false;
+                p = to;
+            }
+            // p is at the comma after the cell or at the line's end; an empty last cell is not
+            // read.
+            const bool last = p >= end || *p != ',';
+            if (last && from == to)
+                break;
+            ACells[count++] = std::string_view(from, static_cast<size_t>(to - from));
+            if (last)
+                break;
+            ++p;
+        }
+        // The rest of the line (cells beyond AMax) passed over.
+        while (p < end && !IsLineEnd(*p))
+            ++p;
+        if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        FPos = p + 1 - FData;
+        ACount = count;
+        return true;
+    }
+
     std::string_view Line() {
         const char* start = FData + FPos;
         const char* end = FData + FEnd;

@@ -361,6 +361,36 @@ TEST(OptionBatch, LeavesToTheGeneralReaderWhatOnlyItDoes) {
     EXPECT_TRUE(got.isEmpty());
 }
 
+// Comma-separated rows of every form: cells in quotes or not, empty ones at the end of a line,
+// quotes inside cells and after them, a line end inside quotes, more cells than the header.
+TEST(OptionBatch, ReadsCommaSeparatedRowsAsTheTableReaderDoes) {
+    const char* const bodies[] = {
+        "\"a\",\"drag\",\"veliko\",\"je\"\n",
+        "a,drag,veliko,je\n",
+        "\"a\",drag,\"veliko\",je",
+        "a,\"\",veliko,\n",
+        "a,drag,\"\"\r\nb,,malo,\"\"\r\n",
+        "\"a\",\"drag\",\n\"b\",\r\"c\"\n",
+        "\"a \"\"x\"\"\",drag,veliko,je\n",
+        "\"a\"x,drag,veliko,je\n",
+        "a\"b,drag,veliko,je\n",
+        "\"a,b\",\"poceni\",malo,ni,\"odve\"\"č\",\"\n",
+        "\"a\",\"drag\rb\",veliko\n",
+        ",drag\nb,poceni,malo,\"zelo je\",x,y,\"z\"\n",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        TCase c;
+        c.Csv = true;
+        const QByteArray table = QByteArray(",Nakup,Vzdrževanje,Varnost\n") + body;
+        QByteArray got;
+        QByteArray want;
+        ASSERT_TRUE(Reference(c, table, want));
+        ASSERT_TRUE(Batch(c, table, got));
+        EXPECT_EQ(got.toStdString(), want.toStdString());
+    }
+}
+
 // The same table with options in rows or in columns: rows of ACells, the first row the header.
 QByteArray Table(const std::vector<QStringList>& ARows, bool ATransposed) {
     QStringList lines;
