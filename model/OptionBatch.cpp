@@ -804,6 +804,16 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
         TTabCells tabs(segment.Bytes);
         std::string_view cell;
         std::string scratch;
+        // Room for as many cells as the segment can hold at two bytes each: the vectors do not
+        // move as they grow, and room never reached costs nothing.
+        const size_t most = segment.Bytes.size() / 2 + 2;
+        if (i == 0) {
+            segment.Names.reserve(most);
+            if (hashNames)
+                segment.Hashes.reserve(most);
+        } else if (eval.Reads(row)) {
+            segment.Values.reserve(most);
+        }
         while (settings.Csv ? cells.Next(cell, scratch) : tabs.Next(cell)) {
             ++segment.Cells;
             if (i == 0) {
