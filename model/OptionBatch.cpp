@@ -343,6 +343,7 @@ struct TPiece {
     qsizetype To = 0;
     TBytes Out;
     std::vector<std::uint64_t> Names; // folded name hashes, unless every option is new
+    TNames Grouped;                   // those hashes grouped, when looked at after the output
     qsizetype Rows = 0;
     bool Failed = false;     // a cell gives no value: the import's error is to be told
     qsizetype FailedRow = 0; // the row of that cell within the piece
@@ -576,8 +577,14 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
             pieces[i].Out = buffers.Take();
             workers[static_cast<size_t>(t)]->Run(data, size, pieces[i],
                                                  !ahead && !settings.SaveAll);
-            if (!ahead)
+            if (!ahead) {
                 pieces[i].Ascii = IsAscii(data + pieces[i].From, pieces[i].To - pieces[i].From);
+                // Grouped here, on the threads, for the check of repeated names at the end.
+                if (!settings.SaveAll) {
+                    pieces[i].Grouped.Group(pieces[i].Names);
+                    std::vector<std::uint64_t>().swap(pieces[i].Names);
+                }
+            }
             pieces[i].Done = true;
         },
         [&](size_t i) {
@@ -613,12 +620,9 @@ bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {
             std::vector<std::uint64_t> ownHashes;
             ABatch.OwnNames(ownHashes);
             own.Group(ownHashes);
-            std::vector<TNames> parts(pieces.size());
             std::vector<const TNames*> all2{&own};
-            for (size_t i = 0; i < pieces.size(); ++i) {
-                parts[i].Group(pieces[i].Names);
-                all2.push_back(&parts[i]);
-            }
+            for (const TPiece& piece : pieces)
+                all2.push_back(&piece.Grouped);
             if (AnyRepeated(all2, threads))
                 return false;
         }
@@ -690,6 +694,7 @@ struct TSegment {
     std::vector<std::string_view> Names; // per cell, for the header line
     std::deque<std::string> Held;        // names that needed unquoting
     std::vector<std::uint64_t> Hashes;   // the names, folded
+    TNames Grouped;                      // and grouped
     bool Failed = false;
 };
 
@@ -833,6 +838,11 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                 segment.Values.push_back(value);
             }
         }
+        // The names grouped here, on the threads, for the check of repeated names.
+        if (i == 0 && hashNames) {
+            segment.Grouped.Group(segment.Hashes);
+            std::vector<std::uint64_t>().swap(segment.Hashes);
+        }
     });
     // The options so far after each line: a line's cells missing before that count are empty
     // cells (any value), those of options that only later lines add stay undefined, as the
@@ -857,13 +867,11 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
         ABatch.OwnNames(own);
         for (qsizetype j = lines[0].Cells; j < options; ++j)
             own.push_back(FoldedHash(QString()));
-        std::vector<TNames> parts(lines[0].Segments.size() + 1);
-        parts[0].Group(own);
-        std::vector<const TNames*> all{&parts[0]};
-        for (size_t g = 0; g < lines[0].Segments.size(); ++g) {
-            parts[g + 1].Group(lines[0].Segments[g].Hashes);
-            all.push_back(&parts[g + 1]);
-        }
+        TNames ownNames;
+        ownNames.Group(own);
+        std::vector<const TNames*> all{&ownNames};
+        for (const TSegment& segment : lines[0].Segments)
+            all.push_back(&segment.Grouped);
         if (AnyRepeated(all, threads))
             return false;
     }
