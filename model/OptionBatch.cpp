@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace lumo {
 
@@ -684,13 +685,58 @@ private:
     std::vector<std::pair<int, QString>> FValues;
 };
 
+/// Cells held in two bytes each, read by index: most cells are single values (a character of
+/// the value form); the others (a set's number) are kept apart by their index.
+class TCompactCells {
+public:
+    static constexpr std::uint32_t Wide = 0xFFFF;
+    void Reserve(size_t ACount) { FCells.reserve(ACount); }
+    void Add(std::uint32_t ACell) {
+        if (ACell >= Wide)
+            FWide.emplace(FCells.size(), ACell);
+        FCells.push_back(static_cast<std::uint16_t>(std::min(ACell, Wide)));
+    }
+    std::uint32_t At(size_t AIndex) const {
+        const std::uint32_t cell = FCells[AIndex];
+        return cell != Wide ? cell : FWide.at(AIndex);
+    }
+
+private:
+    std::vector<std::uint16_t> FCells;
+    std::unordered_map<size_t, std::uint32_t> FWide;
+};
+
+/// ACount cells held as TCompactCells holds them, each set once by one of the threads and read
+/// after all are set.
+class TCompactResults {
+public:
+    // Not cleared first: the threads fill every place, each page as they come to it.
+    explicit TCompactResults(size_t ACount) : FCells(new std::uint16_t[ACount]) {}
+    void Set(size_t AIndex, std::uint32_t ACell) {
+        if (ACell >= TCompactCells::Wide) {
+            const std::lock_guard<std::mutex> lock(FMutex);
+            FWide[AIndex] = ACell;
+        }
+        FCells[AIndex] = static_cast<std::uint16_t>(std::min(ACell, TCompactCells::Wide));
+    }
+    std::uint32_t At(size_t AIndex) const {
+        const std::uint32_t cell = FCells[AIndex];
+        return cell != TCompactCells::Wide ? cell : FWide.at(AIndex);
+    }
+
+private:
+    std::unique_ptr<std::uint16_t[]> FCells;
+    std::mutex FMutex;
+    std::unordered_map<size_t, std::uint32_t> FWide;
+};
+
 /// A stretch of a line of a table whose options are in columns, read on one thread: from a
 /// cell's start to just after a separator (or the line's end).
 struct TSegment {
     std::string_view Bytes;
     qsizetype First = 0; // the number of its first cell among the line's values
     qsizetype Cells = 0;
-    std::vector<std::uint32_t> Values;   // per cell, for a line of a named attribute
+    TCompactCells Values;                // per cell, for a line of a named attribute
     std::vector<std::string_view> Names; // per cell, for the header line
     std::deque<std::string> Held;        // names that needed unquoting
     std::vector<std::uint64_t> Hashes;   // the names, folded
@@ -817,7 +863,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             if (hashNames)
                 segment.Hashes.reserve(most);
         } else if (eval.Reads(row)) {
-            segment.Values.reserve(most);
+            segment.Values.Reserve(most);
         }
         while (settings.Csv ? cells.Next(cell, scratch) : tabs.Next(cell)) {
             ++segment.Cells;
@@ -835,7 +881,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                 }
                 if (value >= 0x10000 && eval.Target(row) >= 0)
                     value = sets.Token(eval.Target(row), eval.ValueText(eval.Target(row), value));
-                segment.Values.push_back(value);
+                segment.Values.Add(value);
             }
         }
         // The names grouped here, on the threads, for the check of repeated names.
@@ -880,12 +926,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     // values under a number every thread knows.
     const size_t outputs = ABatch.OwnOutputs().size();
     const size_t pieceCount = static_cast<size_t>((options + PieceOptions - 1) / PieceOptions);
-    // Not cleared first: the threads fill every place, each page as they come to it.
-    const std::unique_ptr<std::uint32_t[]> results(
-        new std::uint32_t[outputs * static_cast<size_t>(options)]);
-    auto result = [&](size_t AOutput, qsizetype AOption) -> std::uint32_t& {
-        return results[AOutput * static_cast<size_t>(options) + static_cast<size_t>(AOption)];
-    };
+    TCompactResults results(outputs * static_cast<size_t>(options));
     std::vector<std::unordered_map<std::uint32_t, std::uint32_t>> ownSets(
         static_cast<size_t>(threads)); // per thread: sets by number
     auto ownCell = [&](int AThread, std::uint32_t AToken) {
@@ -933,7 +974,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                         if (segment == segments + line.Segments.size())
                             break;
                         std::uint32_t value =
-                            segment->Values[static_cast<size_t>(j - segment->First)];
+                            segment->Values.At(static_cast<size_t>(j - segment->First));
                         if (value & TSharedSets::Mark)
                             value = ownCell(t, value);
                         cells[static_cast<size_t>(k) * places + static_cast<size_t>(target)] =
@@ -948,7 +989,8 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                             const int place = eval.OutputPlace(o);
                             v = sets.Token(place, eval.ValueText(place, v));
                         }
-                        result(o, from + k) = v;
+                        results.Set(
+                            o * static_cast<size_t>(options) + static_cast<size_t>(from + k), v);
                     }
             }
         },
@@ -1041,7 +1083,8 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                                           : std::string_view();
             };
             auto cell = [&](size_t o, qsizetype j) {
-                const std::uint32_t v = result(o, j);
+                const std::uint32_t v =
+                    results.At(o * static_cast<size_t>(options) + static_cast<size_t>(j));
                 return v & TSharedSets::Mark ? ownCell(t, v) : v;
             };
             if (settings.Json) {
