@@ -359,7 +359,7 @@ class TRowsWorker {
 public:
     TRowsWorker(std::unique_ptr<TOptionBatchEvaluator> AEvaluator, const TBatch& ABatch)
         : FEval(std::move(AEvaluator)), FRows(ABatch.Rows(FEval->Outputs())),
-          FColumns(ABatch.Columns()), FCsv(ABatch.Settings().Csv),
+          FColumns(ABatch.Columns()), FCsv(ABatch.Settings().Csv), FJson(ABatch.Settings().Json),
           FCountLossy(ABatch.LossyNames() != nullptr) {}
 
     void Run(const char* AData, qsizetype ASize, TPiece& APiece, bool AHashNames) {
@@ -367,8 +367,9 @@ public:
         const size_t places = FEval->Places();
         const size_t outputs = FEval->Outputs().size();
         constexpr int Rows = TOptionBatchEvaluator::MaxRows;
-        // The output of a piece is about as long as its lines with the results added.
-        APiece.Out.Reserve(static_cast<size_t>(APiece.To - APiece.From) * 2);
+        // The output of a piece is about as long as its lines with the results added; the JSON
+        // form names every value's attribute, some five times as long.
+        APiece.Out.Reserve(static_cast<size_t>(APiece.To - APiece.From) * (FJson ? 6 : 2));
         std::vector<std::string_view> names(Rows);
         std::vector<std::uint32_t> cells(static_cast<size_t>(Rows) * places);
         std::vector<std::uint32_t> out(static_cast<size_t>(Rows) * outputs);
@@ -456,6 +457,7 @@ private:
     std::unique_ptr<TOptionBatchRows> FRows;
     size_t FColumns; // the table's attribute columns
     bool FCsv;
+    bool FJson;
     bool FCountLossy;
     std::vector<TSpan> FTexts; // per combination of basic values
     std::string FArena;
