@@ -5,7 +5,6 @@
 #include "cli/CliModel.h"
 #include "cli/CliModelFiles.h"
 #include "cli/CliSupport.h"
-#include "cli/JsonOptionOutput.h"
 #include "cli/LossyTexts.h"
 #include "cli/OptionTap.h"
 #include "cli/ProgressBar.h"
@@ -14,9 +13,12 @@
 
 #include "base/Encoding.h"
 #include "base/Errors.h"
+#include "base/FileBytes.h"
 #include "model/LumoAttribute.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
+#include "model/OptionBatch.h"
+#include "model/OptionJsonWriter.h"
 #include "model/OptionStream.h"
 #include "model/OptionTable.h"
 
@@ -76,6 +78,45 @@ void CheckStreams(const TEvaluateArgs& AArgs) {
                 : QStringLiteral("--save and -o name the same file \"%1\"").arg(save));
 }
 
+// The batch evaluation of a table, when the table suits it: true when the output is written
+// (not yet committed). False leaves the output empty for the general reader.
+bool EvaluateBatch(const TEvaluateArgs& AArgs, TLumoModel& AModel, const QByteArray& ATable,
+                   TStreamOutput& AOutput, TProgressBar& AProgress, TLossyTexts* ALossy) {
+    TOptionBatchSettings batch;
+    batch.Csv = AArgs.Csv;
+    batch.SaveAll = AArgs.Replace;
+    batch.Json = AArgs.Json;
+    batch.Encoding = AOutput.ToFile() ? TTextEncoding::EightBit : TTextEncoding::Utf8;
+    batch.LineEnd = AOutput.ToFile() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    batch.Progress = [&AProgress](qint64 ADone, qint64 ATotal) {
+        AProgress.SetTotal(ATotal);
+        AProgress.Step(ADone);
+    };
+    // A new file takes the output as it comes (it replaces the old one only when complete);
+    // standard output gets it whole at the end. Either can drop what it got when the table
+    // turns out to be one for the general reader; a device or FIFO cannot.
+    batch.Rewindable = !AOutput.ToFile() || AOutput.CanRestart();
+    TLossyNames lossyNames;
+    QByteArray whole;
+    const bool done = EvaluateOptionBatch(
+        AModel, ATable, batch,
+        [&AOutput, &whole](const QByteArray& ABytes) {
+            if (AOutput.ToFile())
+                AOutput.Write(ABytes);
+            else
+                whole += ABytes;
+        },
+        ALossy != nullptr ? &lossyNames : nullptr);
+    if (!done) {
+        AOutput.Restart();
+        return false;
+    }
+    AOutput.Write(whole);
+    if (ALossy != nullptr)
+        ALossy->AddOptionNames(lossyNames.Count, lossyNames.First);
+    return true;
+}
+
 void RunEvaluate(const TEvaluateArgs& AArgs) {
     CheckStreams(AArgs);
     const QString saveName = QString::fromStdString(AArgs.Save);
@@ -87,12 +128,18 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
 
     const bool haveTable = !AArgs.Options.empty();
     const QString tableName = QString::fromStdString(AArgs.Options);
-    // The table is held once, as the bytes of its file; parts of it are decoded as they are read.
+    // The table is held once, as the bytes of its file (mapped into memory, not copied); parts
+    // of it are decoded as they are read.
     QByteArray table;
+    std::unique_ptr<TFileBytes> tableFile;
     if (haveTable) {
-        table = ReadInput(tableName);
-        if (table.startsWith("\xEF\xBB\xBF") ? table.mid(3).trimmed().isEmpty()
-                                             : table.trimmed().isEmpty())
+        if (IsStdStream(tableName)) {
+            table = ReadInput(tableName);
+        } else {
+            tableFile = std::make_unique<TFileBytes>(tableName);
+            table = tableFile->Bytes();
+        }
+        if (IsBlankText(table))
             throw ELumoError(QStringLiteral("The option table \"%1\" is empty").arg(tableName));
         const QStringList unmatched = UnmatchedTableAttributes(model, table, AArgs.Csv);
         for (const QString& name : unmatched)
@@ -110,7 +157,7 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
     TStreamOutput output(outName);
     std::unique_ptr<TOptionOutput> writer;
     if (AArgs.Json)
-        writer = std::make_unique<TJsonOptionOutput>();
+        writer = std::make_unique<TOptionJsonWriter>();
     else if (output.ToFile())
         writer = std::make_unique<TOptionTableWriter>(AArgs.Csv, TTextEncoding::EightBit,
                                                       QStringLiteral("\r\n"));
@@ -151,6 +198,13 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
         }
         EvaluateModelOptions(model, sink);
         WriteModel(model, saveName, saveFormat);
+    } else if (haveTable && EvaluateBatch(AArgs, model, table, output, progress,
+                                          checkLossy ? &lossy : nullptr)) {
+        output.Commit();
+        progress.Finish();
+        if (checkLossy)
+            lossy.Warn(outName);
+        return;
     } else if (haveTable) {
         TOptionStreamSettings settings;
         settings.Csv = AArgs.Csv;

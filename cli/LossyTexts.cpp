@@ -48,6 +48,14 @@ void TLossyTexts::AddOptions(const TLumoModel& AModel, int AFrom, int ATo) {
     }
 }
 
+void TLossyTexts::AddOptionNames(qint64 ACount, const QString& AFirst) {
+    if ((FScope.Kinds & tkOptionNames) == 0 || ACount <= 0)
+        return;
+    if (FCount == 0)
+        FFirst = QStringLiteral("option \"%1\"").arg(AFirst);
+    FCount += ACount;
+}
+
 void TLossyTexts::Warn(const QString& AFileName) const {
     if (FCount == 0)
         return;

@@ -40,6 +40,9 @@ public:
     /// The names of the model's options AFrom to ATo (exclusive; -1 for the end), when the
     /// scope has them.
     void AddOptions(const TLumoModel& AModel, int AFrom, int ATo);
+    /// Option names counted elsewhere (in the order they are written): ACount of them, the
+    /// first named AFirst.
+    void AddOptionNames(qint64 ACount, const QString& AFirst);
     /// Writes the warning (see WarnLossyTexts) when any text was counted.
     void Warn(const QString& AFileName) const;
 
@@ -47,7 +50,7 @@ private:
     void Check(int AKind, const QString& AText, const QString& AOwner);
 
     TLossyScope FScope;
-    int FCount = 0;
+    qint64 FCount = 0;
     QString FFirst; // what the first counted text belongs to
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Output that is written as it comes, for lumo-cli commands that stream.
 
-#include <QFileDevice>
+#include "base/SafeFileWriter.h"
+
 #include <QString>
 
 #include <memory>
@@ -19,11 +20,13 @@ public:
     void Write(const QByteArray& ABytes);
     /// Finishes the output: the file replaces the old one, standard output is flushed.
     void Commit();
+    /// Whether the file written so far can be dropped: a new file can, a device or FIFO cannot.
+    bool CanRestart() const { return FFile != nullptr && FFile->CanRestart(); }
+    /// Drops what was written to the file and starts it again (see CanRestart).
+    void Restart();
 
 private:
-    [[noreturn]] void Fail();
-    QString FFileName;
-    std::unique_ptr<QFileDevice> FFile; // a QSaveFile, or a QFile for a device or FIFO
+    std::unique_ptr<TSafeFileWriter> FFile;
 };
 
 } // namespace lumo::cli

@@ -77,6 +77,8 @@ public:
     /// The cell of the value whose members are the bits of AMask (values 0..63).
     std::uint32_t CellOfMask(std::uint64_t AMask);
     void SetCell(int idx, std::uint32_t cell);
+    /// Appends a cell as the last entry.
+    void AppendCell(std::uint32_t cell) { FCells.push_back(cell); }
 
 private:
     static constexpr std::uint32_t PoolBase = 0x10000;

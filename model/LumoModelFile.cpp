@@ -6,11 +6,19 @@
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoScale.h"
+#include "xml/XmlError.h"
+#include "xml/XmlFileSink.h"
+#include "xml/XmlFileSource.h"
 #include "xml/XmlItem.h"
+#include "xml/XmlLineWriter.h"
+#include "xml/XmlParser.h"
+#include "xml/XmlStreamReader.h"
+#include "xml/XmlTreeWriter.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 namespace lumo {
@@ -18,6 +26,9 @@ namespace lumo {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+// The names met millions of times in a large file, compared as whole strings.
+const QString OptionElement = QStringLiteral("OPTION");
+const QString AttributeElement = QStringLiteral("ATTRIBUTE");
 
 QString UnknownFileFormat() {
     return QStringLiteral("Nepoznan format datoteke \"%1\"");
@@ -29,12 +40,20 @@ QString UnknownListFormat() {
 
 // Content errors name the place the way the XML reader does, so that every message about a
 // file starts alike.
+QString Where(int ALine) {
+    return QStringLiteral("Error reading XML around line %1: ").arg(ALine);
+}
+
 QString Where(const TXmlItem& AItem) {
-    return QStringLiteral("Error reading XML around line %1: ").arg(AItem.Line());
+    return Where(AItem.Line());
+}
+
+[[noreturn]] void ContentError(int ALine, const QString& AMessage) {
+    throw ELumoError(Where(ALine) + AMessage);
 }
 
 [[noreturn]] void ContentError(const TXmlItem& AItem, const QString& AMessage) {
-    throw ELumoError(Where(AItem) + AMessage);
+    ContentError(AItem.Line(), AMessage);
 }
 
 // Conversions of element texts: a text that is not a number or a Boolean ends the loading with
@@ -111,25 +130,32 @@ QString RuleCodes(const TLumoFunction& AFunct, bool AHigh) {
 void SaveToFile(TLumoModel& AModel, const QString& AFileName, TXmlForm AForm) {
     if (AForm == xfNoHeader)
         throw ELumoError(QStringLiteral("A model file needs an XML header"));
-    const std::unique_ptr<TXmlItem> doc =
-        TLumoModelFile(AModel).ModelDocument(TLumoModelFile::smFile);
-    doc->SaveToFile(AFileName, AForm);
+    // Line by line into the file, as the elements come: neither the tree nor the text of a model
+    // of millions of options is ever held.
+    TXmlFileSink sink(AFileName, XmlFormIsUtf8(AForm));
+    sink.Line(XmlHeaderOf(AForm));
+    TXmlLineWriter writer(sink);
+    TLumoModelFile(AModel).WriteModel(writer, TLumoModelFile::smFile);
+    sink.Commit();
     AModel.SetModified(false);
 }
 
 TXmlForm LoadFromFile(TLumoModel& AModel, const QString& AFileName) {
-    TXmlItem doc;
-    const TXmlForm form = doc.LoadFromFile(AFileName);
-    if (doc.Name() != u"LUMO")
-        throw ELumoError(UnknownFileFormat().arg(AFileName));
-    TLumoModelFile(AModel).LoadRoot(doc);
-    return form;
+    // Read as the lines come from the file, a piece at a time: the tree of a file of millions
+    // of options is never built.
+    TXmlFileSource source(AFileName, false);
+    TXmlParser parser(source);
+    TLumoModelFile(AModel).ReadModel(parser, UnknownFileFormat().arg(AFileName));
+    return parser.Form();
 }
 
 void SaveAllToStringList(TLumoModel& AModel, QStringList& AList, TXmlForm AForm) {
-    const std::unique_ptr<TXmlItem> doc =
-        TLumoModelFile(AModel).ModelDocument(TLumoModelFile::smSnapshot);
-    doc->SaveToStringList(AList, AForm);
+    AList.clear();
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        AList.append(header);
+    TXmlStringListSink sink(AList);
+    TXmlLineWriter writer(sink);
+    TLumoModelFile(AModel).WriteModel(writer, TLumoModelFile::smSnapshot);
     AModel.SetModified(false);
 }
 
@@ -138,34 +164,48 @@ void SaveAllToStringList(TLumoModel& AModel, QStringList& AList) {
 }
 
 TXmlForm LoadAllFromStringList(TLumoModel& AModel, const QStringList& AList) {
-    TXmlItem doc;
-    const TXmlForm form = doc.LoadFromStringList(AList);
-    if (doc.Name() != u"LUMO")
-        throw ELumoError(UnknownFileFormat().arg(QStringLiteral("SavedList")));
-    TLumoModelFile(AModel).LoadRoot(doc);
-    return form;
+    TXmlParser parser(AList);
+    TLumoModelFile(AModel).ReadModel(parser, UnknownFileFormat().arg(QStringLiteral("SavedList")));
+    return parser.Form();
 }
 
 void SaveToStringList(const TLumoModel& AModel, const TLumoAttribute* AAtt, QStringList& AList,
                       TXmlForm AForm) {
     // Writing does not change the model; the reader-writer only needs it for the settings.
     TLumoModelFile file(const_cast<TLumoModel&>(AModel));
-    file.SubtreeDocument(AAtt)->SaveToStringList(AList, AForm);
+    AList.clear();
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        AList.append(header);
+    TXmlStringListSink sink(AList);
+    TXmlLineWriter writer(sink);
+    file.WriteSubtree(writer, AAtt);
 }
 
 std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
                                                    const QStringList& AList) {
-    TXmlItem doc;
-    doc.LoadFromStringList(AList);
-    if (doc.Name() != u"SUBTREE")
-        throw ELumoError(UnknownListFormat());
-    const TXmlItem* att = doc.ItemByName(QStringLiteral("ATTRIBUTE"));
-    if (att == nullptr)
-        return nullptr;
+    TXmlParser parser(AList);
     // Reading an attribute touches nothing of the model but its warning flag, which a subtree
     // leaves alone.
     TLumoModelFile file(const_cast<TLumoModel&>(AModel));
-    return file.LoadItem(*att);
+    return file.ReadSubtreeDocument(parser);
+}
+
+void SaveStructureToStringList(const TLumoModel& AModel, QStringList& AList, TXmlForm AForm) {
+    AList.clear();
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        AList.append(header);
+    TXmlStringListSink sink(AList);
+    TXmlLineWriter writer(sink);
+    // Writing does not change the model.
+    TLumoModelFile(const_cast<TLumoModel&>(AModel)).WriteModel(writer, TLumoModelFile::smStructure);
+}
+
+std::unique_ptr<TLumoModel> CopyWithoutOptions(const TLumoModel& AModel) {
+    QStringList lines;
+    SaveStructureToStringList(AModel, lines, xfUtf8);
+    auto copy = std::make_unique<TLumoModel>();
+    LoadAllFromStringList(*copy, lines);
+    return copy;
 }
 
 std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLumoAttribute* AAtt) {
@@ -181,151 +221,167 @@ std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLu
 TLumoModelFile::TLumoModelFile(TLumoModel& AModel) : FModel(AModel) {}
 
 std::unique_ptr<TXmlItem> TLumoModelFile::ModelDocument(TSaveMode AMode) const {
-    FMode = AMode;
-    auto root = std::make_unique<TXmlItem>(QStringLiteral("LUMO"));
-    if (AMode == smFile) {
-        root->AddTextItem(QStringLiteral("VERSION"), TLumoModel::VersionString());
-        root->AddTextItem(QStringLiteral("CREATED"), QDateTime::currentDateTime().toString(
-                                                         QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
-    }
-    if (!FModel.Name().isEmpty())
-        root->AddTextItem(QStringLiteral("NAME"), FModel.Name());
-    SaveDescription(root.get(), FModel.Description());
-    for (int i = 0; i < FModel.OptCount(); ++i)
-        root->AddTextItem(QStringLiteral("OPTION"), FModel.Options().Strings(i));
-    SaveSettings(root.get());
-    const TLumoAttribute* top = FModel.Root();
-    for (int i = 0; i < top->InpCount(); ++i)
-        SaveAttribute(top->Inputs(i), root.get());
-    return root;
+    TXmlTreeWriter tree;
+    WriteModel(tree, AMode);
+    return tree.TakeRoot();
 }
 
 std::unique_ptr<TXmlItem> TLumoModelFile::SubtreeDocument(const TLumoAttribute* AAtt) const {
-    FMode = smSnapshot;
-    auto root = std::make_unique<TXmlItem>(QStringLiteral("SUBTREE"));
-    SaveAttribute(AAtt != nullptr ? AAtt : FModel.Root(), root.get());
-    return root;
+    TXmlTreeWriter tree;
+    WriteSubtree(tree, AAtt);
+    return tree.TakeRoot();
 }
 
-void TLumoModelFile::SaveAttribute(const TLumoAttribute* AAtt, TXmlItem* AItem) const {
+void TLumoModelFile::WriteModel(TXmlWriter& AWriter, TSaveMode AMode) const {
+    FMode = AMode;
+    AWriter.Start(u"LUMO");
+    if (AMode == smFile) {
+        AWriter.Leaf(u"VERSION", TLumoModel::VersionString());
+        AWriter.Leaf(u"CREATED", QDateTime::currentDateTime().toString(
+                                     QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+    }
+    if (!FModel.Name().isEmpty())
+        AWriter.Leaf(u"NAME", FModel.Name());
+    SaveDescription(AWriter, FModel.Description());
+    if (AMode != smStructure)
+        for (int i = 0; i < FModel.OptCount(); ++i)
+            AWriter.Leaf(u"OPTION", FModel.Options().Strings(i));
+    SaveSettings(AWriter);
+    const TLumoAttribute* top = FModel.Root();
+    for (int i = 0; i < top->InpCount(); ++i)
+        SaveAttribute(top->Inputs(i), AWriter);
+    AWriter.End();
+}
+
+void TLumoModelFile::WriteSubtree(TXmlWriter& AWriter, const TLumoAttribute* AAtt) const {
+    FMode = smSnapshot;
+    AWriter.Start(u"SUBTREE");
+    SaveAttribute(AAtt != nullptr ? AAtt : FModel.Root(), AWriter);
+    AWriter.End();
+}
+
+void TLumoModelFile::SaveAttribute(const TLumoAttribute* AAtt, TXmlWriter& AWriter) const {
     // Depth-first with an explicit stack: a frame is an attribute whose element is open and
     // whose inputs are being written after its own content.
     struct TFrame {
         const TLumoAttribute* Att;
-        TXmlItem* Item;
         int Next;
     };
-    auto open = [this](const TLumoAttribute* att, TXmlItem* parent) {
-        TXmlItem* item = parent->NewItem(QStringLiteral("ATTRIBUTE"));
+    auto open = [this, &AWriter](const TLumoAttribute* att) {
+        AWriter.Start(u"ATTRIBUTE");
         if (!att->Name().isEmpty())
-            item->AddTextItem(QStringLiteral("NAME"), att->Name());
+            AWriter.Leaf(u"NAME", att->Name());
         if (!att->Description().isEmpty())
-            item->AddTextItem(QStringLiteral("DESCRIPTION"), att->Description());
-        SaveScale(att, item);
-        SaveFunct(att, item);
-        for (int k = 0; k < att->OptionCount(); ++k)
-            item->AddTextItem(QStringLiteral("OPTION"), att->OptVal(k));
-        return item;
+            AWriter.Leaf(u"DESCRIPTION", att->Description());
+        SaveScale(att, AWriter);
+        SaveFunct(att, AWriter);
+        // The values as the attribute holds them, one cell each: no text is made for them.
+        const TOptionValues& values = att->Options();
+        char16_t one = 0;
+        for (int k = 0; FMode != smStructure && k < values.Count(); ++k)
+            AWriter.Leaf(u"OPTION", values.View(values.Cell(k), one));
     };
-    std::vector<TFrame> stack{{AAtt, open(AAtt, AItem), 0}};
+    open(AAtt);
+    std::vector<TFrame> stack{{AAtt, 0}};
     while (!stack.empty()) {
         TFrame& frame = stack.back();
         if (frame.Next >= frame.Att->InpCount()) {
+            AWriter.End();
             stack.pop_back();
             continue;
         }
         const TLumoAttribute* input = frame.Att->Inputs(frame.Next++);
-        TXmlItem* item = open(input, frame.Item);
-        stack.push_back({input, item, 0});
+        open(input);
+        stack.push_back({input, 0});
     }
 }
 
-void TLumoModelFile::SaveScale(const TLumoAttribute* AAtt, TXmlItem* AItem) const {
+void TLumoModelFile::SaveScale(const TLumoAttribute* AAtt, TXmlWriter& AWriter) const {
     const TLumoScale* scale = AAtt->Scale();
     if (scale == nullptr)
         return;
-    TXmlItem* item = AItem->NewItem(QStringLiteral("SCALE"));
+    AWriter.Start(u"SCALE");
     if (scale->Order() == ordNone)
-        item->AddTextItem(QStringLiteral("ORDER"), QStringLiteral("NONE"));
+        AWriter.Leaf(u"ORDER", u"NONE");
     else if (scale->Order() == ordDescending)
-        item->AddTextItem(QStringLiteral("ORDER"), QStringLiteral("DESC"));
+        AWriter.Leaf(u"ORDER", u"DESC");
     if (!scale->IsInterval())
-        item->AddTextItem(QStringLiteral("INTERVAL"), BoolToText(false));
-    const auto* discrete = dynamic_cast<const TLumoDiscreteScale*>(scale);
-    if (discrete == nullptr)
-        return;
-    for (int i = 0; i < discrete->Count(); ++i) {
-        TXmlItem* value = item->NewItem(QStringLiteral("SCALEVALUE"));
-        if (!discrete->Names(i).isEmpty())
-            value->AddTextItem(QStringLiteral("NAME"), discrete->Names(i));
-        if (!discrete->Descriptions(i).isEmpty())
-            value->AddTextItem(QStringLiteral("DESCRIPTION"), discrete->Descriptions(i));
-        if (discrete->IsBad(i))
-            value->AddTextItem(QStringLiteral("GROUP"), QStringLiteral("BAD"));
-        else if (discrete->IsGood(i))
-            value->AddTextItem(QStringLiteral("GROUP"), QStringLiteral("GOOD"));
+        AWriter.Leaf(u"INTERVAL", BoolToText(false));
+    if (const auto* discrete = dynamic_cast<const TLumoDiscreteScale*>(scale)) {
+        for (int i = 0; i < discrete->Count(); ++i) {
+            AWriter.Start(u"SCALEVALUE");
+            if (!discrete->Names(i).isEmpty())
+                AWriter.Leaf(u"NAME", discrete->Names(i));
+            if (!discrete->Descriptions(i).isEmpty())
+                AWriter.Leaf(u"DESCRIPTION", discrete->Descriptions(i));
+            if (discrete->IsBad(i))
+                AWriter.Leaf(u"GROUP", u"BAD");
+            else if (discrete->IsGood(i))
+                AWriter.Leaf(u"GROUP", u"GOOD");
+            AWriter.End();
+        }
     }
+    AWriter.End();
 }
 
-void TLumoModelFile::SaveFunct(const TLumoAttribute* AAtt, TXmlItem* AItem) const {
+void TLumoModelFile::SaveFunct(const TLumoAttribute* AAtt, TXmlWriter& AWriter) const {
     const TLumoFunction* funct = AAtt->Funct();
     if (funct == nullptr)
         return;
-    TXmlItem* item = AItem->NewItem(QStringLiteral("FUNCTION"));
-    SaveDescription(item, funct->Description());
+    AWriter.Start(u"FUNCTION");
+    SaveDescription(AWriter, funct->Description());
     const QString low = RuleCodes(*funct, false);
     const QString high = RuleCodes(*funct, true);
-    item->AddTextItem(QStringLiteral("LOW"), low);
+    AWriter.Leaf(u"LOW", low);
     if (high != low)
-        item->AddTextItem(QStringLiteral("HIGH"), high);
+        AWriter.Leaf(u"HIGH", high);
     if (funct->EntCount() < funct->Count()) {
         QString entered(funct->Count(), Qt::Uninitialized);
         for (int r = 0; r < funct->Count(); ++r)
             entered[r] = funct->RuleEntered(r) ? u'+' : u'-';
-        item->AddTextItem(QStringLiteral("ENTERED"), entered);
+        AWriter.Leaf(u"ENTERED", entered);
     }
     if (funct->UseWeights()) {
-        item->AddTextItem(QStringLiteral("WEIGHTS"), FloatArrayToText(funct->RequiredWeights));
-        item->AddTextItem(QStringLiteral("LOCWEIGHTS"),
-                          FloatArrayToTextDec(funct->ActualWeights, 2));
-        item->AddTextItem(QStringLiteral("NORMLOCWEIGHTS"),
-                          FloatArrayToTextDec(funct->NormActualWeights, 2));
+        AWriter.Leaf(u"WEIGHTS", FloatArrayToText(funct->RequiredWeights));
+        AWriter.Leaf(u"LOCWEIGHTS", FloatArrayToTextDec(funct->ActualWeights, 2));
+        AWriter.Leaf(u"NORMLOCWEIGHTS", FloatArrayToTextDec(funct->NormActualWeights, 2));
     }
     if (!funct->UseConsist())
-        item->AddTextItem(QStringLiteral("CONSIST"), BoolToText(false));
+        AWriter.Leaf(u"CONSIST", BoolToText(false));
     if (funct->Rounding() != 0)
-        item->AddTextItem(QStringLiteral("ROUNDING"), QString::number(funct->Rounding()));
+        AWriter.Leaf(u"ROUNDING", QString::number(funct->Rounding()));
+    AWriter.End();
 }
 
-void TLumoModelFile::SaveSettings(TXmlItem* AItem) const {
+void TLumoModelFile::SaveSettings(TXmlWriter& AWriter) const {
     const TLumoSettings& s = FModel.Settings();
     const TLumoSettings d;
-    TXmlItem* item = AItem->NewItem(QStringLiteral("SETTINGS"));
-    auto flag = [item](const char* AName, bool AValue, bool ADefault) {
+    AWriter.Start(u"SETTINGS");
+    auto flag = [&AWriter](const char* AName, bool AValue, bool ADefault) {
         if (AValue != ADefault)
-            item->AddTextItem(QString::fromLatin1(AName), BoolToText(AValue));
+            AWriter.Leaf(QString::fromLatin1(AName), BoolToText(AValue));
     };
-    auto number = [item](const char* AName, int AValue, int ADefault) {
+    auto number = [&AWriter](const char* AName, int AValue, int ADefault) {
         if (AValue != ADefault)
-            item->AddTextItem(QString::fromLatin1(AName), QString::number(AValue));
+            AWriter.Leaf(QString::fromLatin1(AName), QString::number(AValue));
     };
     flag("LINKING", s.Linking(), d.Linking());
     flag("UNDOING", s.Undoing(), d.Undoing());
     flag("HTML", s.RptHtml(), d.RptHtml());
     flag("DEFBROWSER", s.DefBrowser(), d.DefBrowser());
     if (!(s.SelectedReports() == d.SelectedReports()))
-        item->AddTextItem(QStringLiteral("REPORTS"), ByteSetToText(s.SelectedReports()));
+        AWriter.Leaf(u"REPORTS", ByteSetToText(s.SelectedReports()));
     if (!(s.SelectedWeights() == d.SelectedWeights()))
-        item->AddTextItem(QStringLiteral("WEIGHTS"), ByteSetToText(s.SelectedWeights()));
+        AWriter.Leaf(u"WEIGHTS", ByteSetToText(s.SelectedWeights()));
     flag("PAGEBREAK", s.PageBreak(), d.PageBreak());
     if (s.BadColor() != d.BadColor())
-        item->AddTextItem(QStringLiteral("BADCOLOR"), ColorText(s.BadColor()));
+        AWriter.Leaf(u"BADCOLOR", ColorText(s.BadColor()));
     if (s.GoodColor() != d.GoodColor())
-        item->AddTextItem(QStringLiteral("GOODCOLOR"), ColorText(s.GoodColor()));
+        AWriter.Leaf(u"GOODCOLOR", ColorText(s.GoodColor()));
     if (s.BadFontStyle() != d.BadFontStyle())
-        item->AddTextItem(QStringLiteral("BADFONTSTYLE"), FontStyleToText(s.BadFontStyle()));
+        AWriter.Leaf(u"BADFONTSTYLE", FontStyleToText(s.BadFontStyle()));
     if (s.GoodFontStyle() != d.GoodFontStyle())
-        item->AddTextItem(QStringLiteral("GOODFONTSTYLE"), FontStyleToText(s.GoodFontStyle()));
+        AWriter.Leaf(u"GOODFONTSTYLE", FontStyleToText(s.GoodFontStyle()));
     number("WEIGHTDEC", s.WeightDec(), d.WeightDec());
     number("EVALCOL", s.EvalColumns(), 5);
     number("EVALTRIM", s.EvalTrim(), d.EvalTrim());
@@ -335,138 +391,253 @@ void TLumoModelFile::SaveSettings(TXmlItem* AItem) const {
     flag("ENTERED", s.FncEntered(), d.FncEntered());
     number("FONTSIZE", s.FontSize(), d.FontSize());
     if (s.FontName() != d.FontName())
-        item->AddTextItem(QStringLiteral("FONTNAME"), s.FontName());
+        AWriter.Leaf(u"FONTNAME", s.FontName());
     if (s.OptDataType() != d.OptDataType())
-        item->AddTextItem(QStringLiteral("OPTDATATYPE"), DataTypeText(s.OptDataType()));
+        AWriter.Leaf(u"OPTDATATYPE", DataTypeText(s.OptDataType()));
     flag("OPTDATAALL", s.OptDataAll(), d.OptDataAll());
     flag("OPTTRANSPOSE", s.OptTranspose(), d.OptTranspose());
     flag("OPTLEVELS", s.OptLevels(), d.OptLevels());
     if (s.FncDataType() != d.FncDataType())
-        item->AddTextItem(QStringLiteral("FNCDATATYPE"), DataTypeText(s.FncDataType()));
+        AWriter.Leaf(u"FNCDATATYPE", DataTypeText(s.FncDataType()));
     flag("FNCDATAALL", s.FncDataAll(), d.FncDataAll());
     if (s.FncFormatType() != d.FncFormatType())
-        item->AddTextItem(QStringLiteral("FNCFORMATTYPE"), s.FncFormatType() == fftTab
-                                                               ? QStringLiteral("Tab")
-                                                               : QStringLiteral("Sgn"));
+        AWriter.Leaf(u"FNCFORMATTYPE", s.FncFormatType() == fftTab ? u"Tab" : u"Sgn");
     flag("FNCSTATUS", s.FncStatus(), d.FncStatus());
     flag("PROTECTMODEL", s.ModelProtect(), d.ModelProtect());
+    AWriter.End();
 }
 
-void TLumoModelFile::SaveDescription(TXmlItem* AItem, const QString& ADesc) const {
+void TLumoModelFile::SaveDescription(TXmlWriter& AWriter, const QString& ADesc) const {
     if (ADesc.isEmpty())
         return;
     if (FMode != smFile || !ADesc.contains(CrLf)) {
-        AItem->AddTextItem(QStringLiteral("DESCRIPTION"), ADesc);
+        AWriter.Leaf(u"DESCRIPTION", ADesc);
         return;
     }
-    TXmlItem* item = AItem->NewItem(QStringLiteral("DESCRIPTION"));
+    AWriter.Start(u"DESCRIPTION");
     QStringList lines = ADesc.split(CrLf);
     if (lines.last().isEmpty())
         lines.removeLast();
     for (const QString& line : lines)
-        item->AddTextItem(QStringLiteral("LINE"), line);
+        AWriter.Leaf(u"LINE", line);
+    AWriter.End();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-void TLumoModelFile::LoadRoot(const TXmlItem& AItem) {
+// Errors of content are told only once the whole document has been read: a document that is
+// not well formed fails with the reader's message, wherever it breaks, exactly as when it was read
+// whole before its content was looked at.
+template <class Fn> auto ReadDeferring(TXmlStreamReader& AReader, Fn AFn) -> decltype(AFn()) {
+    try {
+        return AFn();
+    } catch (const EXmlError&) {
+        throw;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        AReader.Finish();
+        std::rethrow_exception(failure);
+    }
+}
+
+void TLumoModelFile::ReadModel(TXmlParser& AParser, const QString& AWrongRoot) {
+    TXmlStreamReader reader(AParser);
+    if (!reader.ReadRoot())
+        throw ELumoError(AWrongRoot);
+    if (reader.Name() != u"LUMO") {
+        reader.Skip();
+        throw ELumoError(AWrongRoot);
+    }
+    ReadDeferring(reader, [&] { ReadRoot(reader); });
+}
+
+std::unique_ptr<TLumoAttribute> TLumoModelFile::ReadSubtreeDocument(TXmlParser& AParser) {
+    TXmlStreamReader reader(AParser);
+    if (!reader.ReadRoot())
+        throw ELumoError(UnknownListFormat());
+    if (reader.Name() != u"SUBTREE") {
+        reader.Skip();
+        throw ELumoError(UnknownListFormat());
+    }
+    return ReadDeferring(reader, [&] { return ReadSubtree(reader); });
+}
+
+void TLumoModelFile::ReadRoot(TXmlStreamReader& AReader) {
     FModel.Clear();
     FModel.SetLoadedFormatWarning(false);
     FFormatWarning = false;
-    for (int i = 0; i < AItem.ItemCount(); ++i) {
-        const TXmlItem& child = *AItem.Item(i);
-        const QString& name = child.Name();
-        if (name == u"ATTRIBUTE")
-            LoadItem(child, *FModel.Root());
+    AReader.Enter();
+    while (AReader.Next()) {
+        const QString& name = AReader.Name();
+        if (name == OptionElement)
+            FModel.AddOption(AReader.ReadText().toString());
+        else if (name == AttributeElement)
+            FModel.Root()->AddAttribute(ReadAttribute(AReader, FModel.Root()->Level()));
         else if (name == u"SETTINGS")
-            LoadSettings(child);
-        else if (name == u"OPTION")
-            FModel.AddOption(child.Text());
+            LoadSettings(*AReader.ReadItem());
         else if (name == u"ALTERNATIVE")
-            FModel.AddOption(child.ItemAsString(QStringLiteral("NAME")));
+            FModel.AddOption(AReader.ReadItem()->ItemAsString(QStringLiteral("NAME")));
         else if (name == u"NAME")
-            FModel.SetName(child.Text());
+            FModel.SetName(AReader.ReadText().toString());
         else if (name == u"DESCRIPTION")
-            FModel.SetDescription(LoadDescription(child));
+            FModel.SetDescription(LoadDescription(*AReader.ReadItem()));
         else if (name == u"LINKING")
-            FModel.Settings().SetLinking(ItemBool(child));
+            FModel.Settings().SetLinking(ItemBool(*AReader.ReadItem()));
         else if (name == u"EVALCOL")
-            FModel.Settings().SetEvalColumns(ItemInt(child));
-        else if (name == u"FORMAT" && child.Text() == u"LumoLibrary")
-            FFormatWarning = true;
+            FModel.Settings().SetEvalColumns(ItemInt(*AReader.ReadItem()));
+        else if (name == u"FORMAT") {
+            if (AReader.ReadText() == u"LumoLibrary")
+                FFormatWarning = true;
+        } else
+            AReader.Skip();
     }
     FModel.SetLoadedFormatWarning(FFormatWarning);
     FModel.Modify();
     FModel.SetModified(false);
 }
 
-TLumoAttribute* TLumoModelFile::LoadItem(const TXmlItem& AItem, TLumoAttribute& AParent) {
-    // Levels below the top-level attributes: the model's root is level 0.
-    std::unique_ptr<TLumoAttribute> att = ReadAttribute(AItem, AParent.Level());
-    TLumoAttribute* result = att.get();
-    AParent.AddAttribute(std::move(att));
-    return result;
+std::unique_ptr<TLumoAttribute> TLumoModelFile::ReadSubtree(TXmlStreamReader& AReader) {
+    // The first "ATTRIBUTE" child; the rest is read only as far as the document must be.
+    std::unique_ptr<TLumoAttribute> att;
+    AReader.Enter();
+    while (AReader.Next()) {
+        if (!att && AReader.Name() == u"ATTRIBUTE")
+            att = ReadAttribute(AReader, 0);
+        else
+            AReader.Skip();
+    }
+    return att;
 }
 
-std::unique_ptr<TLumoAttribute> TLumoModelFile::LoadItem(const TXmlItem& AItem) {
-    return ReadAttribute(AItem, 0);
-}
+namespace {
 
-std::unique_ptr<TLumoAttribute> TLumoModelFile::ReadAttribute(const TXmlItem& AItem, int ADepth) {
-    if (ADepth > MaxAttributeDepth)
+// The line of each option value of an attribute, for the messages: the values of a file stand
+// on lines one after the other, and then nothing but the first line is kept.
+class TOptionLines {
+public:
+    void Add(int ALine) {
+        if (FLines.empty() && FCount > 0 && ALine != FFirst + FCount)
+            // The first line out of the run: from now on every line is kept.
+            for (int k = 0; k < FCount; ++k)
+                FLines.push_back(FFirst + k);
+        if (FCount == 0)
+            FFirst = ALine;
+        if (!FLines.empty())
+            FLines.push_back(ALine);
+        ++FCount;
+    }
+    int At(int AIndex) const {
+        return FLines.empty() ? FFirst + AIndex : FLines[static_cast<size_t>(AIndex)];
+    }
+
+private:
+    int FFirst = 0;
+    int FCount = 0;
+    std::vector<int> FLines;
+};
+
+} // namespace
+
+std::unique_ptr<TLumoAttribute> TLumoModelFile::ReadAttribute(TXmlStreamReader& AReader,
+                                                              int ADepth) {
+    if (ADepth > MaxAttributeDepth) {
+        const int line = AReader.Line();
+        AReader.Skip();
         ContentError(
-            AItem,
+            line,
             QStringLiteral("Attributes are nested deeper than %1 levels").arg(MaxAttributeDepth));
-    auto att = std::make_unique<TLumoAttribute>(AItem.ItemAsString(QStringLiteral("NAME")),
-                                                AItem.ItemAsString(QStringLiteral("DESCRIPTION")));
-    std::vector<const TXmlItem*> options;
-    for (int i = 0; i < AItem.ItemCount(); ++i) {
-        const TXmlItem& child = *AItem.Item(i);
-        const QString& name = child.Name();
-        if (name == u"ATTRIBUTE") {
-            att->AddAttribute(ReadAttribute(child, ADepth + 1));
+    }
+    // The first "NAME" and the first "DESCRIPTION" child name and describe the attribute,
+    // wherever they stand.
+    auto att = std::make_unique<TLumoAttribute>();
+    bool named = false;
+    bool described = false;
+    // Option values are kept as they stand and checked against the scale once it is known,
+    // whatever the element order; functions are read last: their tables need every input.
+    TOptionValues& values = att->Options();
+    TOptionLines lines;
+    std::vector<std::unique_ptr<TXmlItem>> functions;
+    AReader.Enter();
+    while (AReader.Next()) {
+        const QString& name = AReader.Name();
+        const bool option = name == OptionElement;
+        if (option || name == u"ALTERNATIVE") {
+            lines.Add(AReader.Line());
+            if (option) {
+                const QStringView text = AReader.ReadText();
+                values.AppendCell(values.CellOfChars(text.utf16(), static_cast<int>(text.size())));
+            } else {
+                AReader.Skip();
+                values.AppendCell(0);
+                FFormatWarning = true;
+            }
+        } else if (name == AttributeElement) {
+            att->AddAttribute(ReadAttribute(AReader, ADepth + 1));
         } else if (name == u"SCALE") {
-            LoadScale(child, att.get());
-        } else if (name == u"OPTION") {
-            options.push_back(&child);
-        } else if (name == u"ALTERNATIVE") {
-            options.push_back(nullptr);
-            FFormatWarning = true;
+            const std::unique_ptr<TXmlItem> scale = AReader.ReadItem();
+            try {
+                LoadScale(*scale, att.get());
+            } catch (...) {
+                if (named)
+                    throw;
+                // The message names the attribute: its name may still come.
+                while (AReader.Next()) {
+                    if (!named && AReader.Name() == u"NAME") {
+                        att->SetName(AReader.ReadText().toString());
+                        named = true;
+                    } else {
+                        AReader.Skip();
+                    }
+                }
+                LoadScale(*scale, att.get());
+                throw;
+            }
+        } else if (name == u"NAME" && !named) {
+            att->SetName(AReader.ReadText().toString());
+            named = true;
+        } else if (name == u"DESCRIPTION" && !described) {
+            att->SetDescription(AReader.ReadText().toString());
+            described = true;
+        } else if (name == u"FUNCTION") {
+            functions.push_back(AReader.ReadItem());
+        } else {
+            AReader.Skip();
         }
     }
 
-    // Option values, checked against the scale once it is known whatever the element order.
-    const TLumoScale* scale = att->Scale();
-    TOptionValues& values = att->Options();
-    for (const TXmlItem* option : options) {
-        const int k = values.Count();
-        QString text = option != nullptr ? option->Text() : QString();
-        if (scale != nullptr && !text.isEmpty() && text != u"*") {
-            for (QChar ch : text) {
+    // Option values, checked against the scale.
+    if (const TLumoScale* scale = att->Scale()) {
+        char16_t one = 0;
+        QString sorted;
+        for (int k = 0; k < values.Count(); ++k) {
+            const QStringView text = values.View(values.Cell(k), one);
+            if (text.isEmpty() || text == u"*")
+                continue;
+            for (const QChar ch : text) {
                 const int v = TLumoAttribute::CharValue(ch);
                 if (v < 0 || v >= scale->Count())
-                    ContentError(*option,
+                    ContentError(lines.At(k),
                                  QStringLiteral("Value code \"%1\" of option %2 of attribute %3 "
                                                 "is outside its scale")
                                      .arg(QString(ch))
                                      .arg(k + 1)
                                      .arg(AttributeName(att.get())));
             }
+            if (text.size() == 1)
+                continue;
             // Codes out of order or repeated stand for the same set: keep them as the model
             // holds sets, ascending and once each.
-            std::sort(text.begin(), text.end());
-            text.erase(std::unique(text.begin(), text.end()), text.end());
+            sorted = text.toString();
+            std::sort(sorted.begin(), sorted.end());
+            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+            if (sorted != text)
+                values.SetCell(k, values.CellOf(sorted));
         }
-        values.Set(k, text);
     }
 
-    // Functions last: their tables need every input and its scale.
-    for (int i = 0; i < AItem.ItemCount(); ++i) {
-        const TXmlItem& child = *AItem.Item(i);
-        if (child.Name() == u"FUNCTION")
-            LoadFunct(child, att.get());
-    }
+    for (const std::unique_ptr<TXmlItem>& funct : functions)
+        LoadFunct(*funct, att.get());
     return att;
 }
 
@@ -522,6 +693,7 @@ void TLumoModelFile::LoadFunct(const TXmlItem& AItem, TLumoAttribute* AAtt) {
 
     const TXmlItem* lowItem = nullptr;
     const TXmlItem* highItem = nullptr;
+    const TXmlItem* enteredItem = nullptr;
     QString low;
     QString high;
     QString entered;
@@ -541,6 +713,7 @@ void TLumoModelFile::LoadFunct(const TXmlItem& AItem, TLumoAttribute* AAtt) {
             highItem = &child;
         } else if (name == u"ENTERED") {
             entered = child.Text();
+            enteredItem = &child;
         } else if (name == u"CONSIST") {
             funct->SetUseConsist(ItemBool(child));
         } else if (name == u"ROUNDING") {
@@ -589,6 +762,11 @@ void TLumoModelFile::LoadFunct(const TXmlItem& AItem, TLumoAttribute* AAtt) {
                                       .arg(AWhere->Name(), AttributeName(AAtt)));
         return v;
     };
+    // A table of another length is taken as far as it goes (rules beyond it stay undefined,
+    // codes beyond the table are ignored), but the model then is not all the file meant.
+    auto otherLength = [&](const QString& AText) { return AText.size() != funct->Count(); };
+    if (otherLength(low) || otherLength(high) || (enteredItem != nullptr && otherLength(entered)))
+        FFormatWarning = true;
     const int rules = std::min(static_cast<int>(low.size()), funct->Count());
     for (int r = 0; r < rules; ++r) {
         TRuleValue value;

@@ -22,6 +22,9 @@ namespace lumo {
 class TLumoAttribute;
 class TLumoModel;
 class TXmlItem;
+class TXmlParser;
+class TXmlStreamReader;
+class TXmlWriter;
 
 /// Deepest attribute tree a reader accepts (levels below the top-level attributes). The tree
 /// operations of the model recurse once per level; real models are a few levels deep.
@@ -62,48 +65,69 @@ std::unique_ptr<TLumoAttribute> LoadFromStringList(const TLumoModel& AModel,
                                                    const QStringList& AList);
 /// A detached copy of AAtt and its subtree (scales, functions, option values), texts unchanged.
 std::unique_ptr<TLumoAttribute> CloneSubtree(const TLumoModel& AModel, const TLumoAttribute* AAtt);
+/// The undo snapshot of the model without its options (their names and values): its tree,
+/// scales, functions and settings, in AForm.
+void SaveStructureToStringList(const TLumoModel& AModel, QStringList& AList, TXmlForm AForm);
+/// A copy of the model with its tree, scales, functions and settings but without options, as
+/// its snapshot reads back: for evaluating options apart from the model.
+std::unique_ptr<TLumoModel> CopyWithoutOptions(const TLumoModel& AModel);
 
-/// The element readers and writers of the model vocabulary, over one model.
+/// The element readers and writers of the model vocabulary, over one model. Documents are
+/// written element by element to a TXmlWriter and read element by element from a
+/// TXmlStreamReader: only the small elements (a scale, a function, the settings) are read as
+/// trees.
 class TLumoModelFile {
 public:
     /// How a whole model is written: the file has version, creation time and descriptions with
-    /// line breaks as "LINE" children; a snapshot has neither and keeps every text in one element.
-    enum TSaveMode { smFile, smSnapshot };
+    /// line breaks as "LINE" children; a snapshot has neither and keeps every text in one element;
+    /// the structure is a snapshot without options (no option names, no values).
+    enum TSaveMode { smFile, smSnapshot, smStructure };
 
     explicit TLumoModelFile(TLumoModel& AModel);
 
     // --- writing
     /// The "LUMO" document of the model.
-    std::unique_ptr<TXmlItem> ModelDocument(TSaveMode AMode) const;
+    void WriteModel(TXmlWriter& AWriter, TSaveMode AMode) const;
     /// The "SUBTREE" document of AAtt (the model's root when none).
+    void WriteSubtree(TXmlWriter& AWriter, const TLumoAttribute* AAtt) const;
+    /// The same documents as element trees.
+    std::unique_ptr<TXmlItem> ModelDocument(TSaveMode AMode) const;
     std::unique_ptr<TXmlItem> SubtreeDocument(const TLumoAttribute* AAtt) const;
-    void SaveAttribute(const TLumoAttribute* AAtt, TXmlItem* AItem) const;
-    void SaveScale(const TLumoAttribute* AAtt, TXmlItem* AItem) const;
-    void SaveFunct(const TLumoAttribute* AAtt, TXmlItem* AItem) const;
-    void SaveSettings(TXmlItem* AItem) const;
-    /// Appends "DESCRIPTION" when ADesc is not empty: in the file form one "LINE" child per line
+    void SaveAttribute(const TLumoAttribute* AAtt, TXmlWriter& AWriter) const;
+    void SaveScale(const TLumoAttribute* AAtt, TXmlWriter& AWriter) const;
+    void SaveFunct(const TLumoAttribute* AAtt, TXmlWriter& AWriter) const;
+    void SaveSettings(TXmlWriter& AWriter) const;
+    /// Writes "DESCRIPTION" when ADesc is not empty: in the file form one "LINE" child per line
     /// when the text holds CR LF pairs, otherwise the text in one element.
-    void SaveDescription(TXmlItem* AItem, const QString& ADesc) const;
+    void SaveDescription(TXmlWriter& AWriter, const QString& ADesc) const;
 
     // --- reading
-    /// Fills the model from a "LUMO" element: clears it, reads the children, then re-links.
-    void LoadRoot(const TXmlItem& AItem);
-    /// Reads an "ATTRIBUTE" element as the last input of AParent and returns it.
-    TLumoAttribute* LoadItem(const TXmlItem& AItem, TLumoAttribute& AParent);
-    /// Reads an "ATTRIBUTE" element as an attribute that belongs to no tree.
-    std::unique_ptr<TLumoAttribute> LoadItem(const TXmlItem& AItem);
+    /// Reads a "LUMO" document into the model (ELumoError AWrongRoot for another root). Errors
+    /// of content are raised only after the whole document has been read, so that a document
+    /// that is not well formed always fails with the XML reader's message.
+    void ReadModel(TXmlParser& AParser, const QString& AWrongRoot);
+    /// Reads a "SUBTREE" document: its first attribute, or none.
+    std::unique_ptr<TLumoAttribute> ReadSubtreeDocument(TXmlParser& AParser);
+    /// Fills the model from the "LUMO" element just found: clears it, reads the children, then
+    /// re-links.
+    void ReadRoot(TXmlStreamReader& AReader);
+    /// The first "ATTRIBUTE" child of the element just found, as an attribute that belongs to no
+    /// tree.
+    std::unique_ptr<TLumoAttribute> ReadSubtree(TXmlStreamReader& AReader);
+    /// Reads the "ATTRIBUTE" element just found, ADepth levels below the top-level attributes.
+    std::unique_ptr<TLumoAttribute> ReadAttribute(TXmlStreamReader& AReader, int ADepth);
     void LoadScale(const TXmlItem& AItem, TLumoAttribute* AAtt);
+    /// Reads a "FUNCTION" element. A rule table of another length than the function's is taken
+    /// as far as it goes and marks the content as read only partly.
     void LoadFunct(const TXmlItem& AItem, TLumoAttribute* AAtt);
     void LoadSettings(const TXmlItem& AItem);
     QString LoadDescription(const TXmlItem& AItem) const;
 
     /// Content was met that is read only partly (continuous scales, alternatives inside
-    /// attributes, a library file).
+    /// attributes, a library file, rule tables of another length).
     bool FormatWarning() const { return FFormatWarning; }
 
 private:
-    std::unique_ptr<TLumoAttribute> ReadAttribute(const TXmlItem& AItem, int ADepth);
-
     TLumoModel& FModel;
     mutable TSaveMode FMode = smFile;
     bool FFormatWarning = false;

@@ -157,6 +157,7 @@ class TTextLines {
 public:
     explicit TTextLines(const QStringList& ALines) : FLines(ALines) {}
     int Count() const { return static_cast<int>(FLines.size()); }
+    bool Empty() const { return FLines.isEmpty(); }
     bool NextCell(int ALine, qsizetype& APos, bool ACsv, QString& ACell) const {
         return TLumoOptData::NextCell(FLines[ALine], APos, ACsv, ACell);
     }
@@ -171,31 +172,20 @@ private:
 // are those of the decoded lines.
 class TByteLines {
 public:
-    explicit TByteLines(const QByteArray& ABytes) : FData(ABytes.constData()) {
-        static const QByteArray bom("\xEF\xBB\xBF");
-        qsizetype from = 0;
-        if (ABytes.startsWith(bom))
-            from = bom.size();
-        else
-            FUtf8 = IsValidUtf8(ABytes);
-        const qsizetype n = ABytes.size();
-        for (qsizetype i = from; i < n; ++i) {
-            const char c = FData[i];
-            if (c != '\n' && c != '\r')
-                continue;
-            FStarts.push_back(from);
-            FEnds.push_back(i);
-            if (c == '\r' && i + 1 < n && FData[i + 1] == '\n')
-                ++i;
-            from = i + 1;
-        }
-        if (from < n) {
-            FStarts.push_back(from);
-            FEnds.push_back(n);
+    explicit TByteLines(const QByteArray& ABytes) : FBytes(ABytes), FData(ABytes.constData()) {
+        if (ABytes.startsWith("\xEF\xBB\xBF")) {
+            FFrom = 3;
+            FUtf8 = 1;
         }
     }
-    int Count() const { return static_cast<int>(FStarts.size()); }
+    bool Empty() const { return !Has(0); }
+    int Count() const {
+        while (Index()) {
+        }
+        return static_cast<int>(FStarts.size());
+    }
     bool NextCell(int ALine, qsizetype& APos, bool ACsv, QString& ACell) const {
+        Has(ALine);
         const char* p = FData + FStarts[static_cast<size_t>(ALine)];
         const qsizetype n = FEnds[static_cast<size_t>(ALine)] - FStarts[static_cast<size_t>(ALine)];
         if (APos >= n)
@@ -231,16 +221,55 @@ public:
     }
 
 private:
+    // Lines are found as they are asked for: a reader of the header does not scan the table.
+    bool Has(int ALine) const {
+        while (static_cast<int>(FStarts.size()) <= ALine)
+            if (!Index())
+                return false;
+        return true;
+    }
+    bool Index() const {
+        const qsizetype n = FBytes.size();
+        if (FFrom >= n)
+            return false;
+        // The first LF, or a CR before it (the LF found is kept: lines ended by CR alone must
+        // not make every line search the rest of the table).
+        if (FNextLf < FFrom) {
+            const void* lf = std::memchr(FData + FFrom, '\n', static_cast<size_t>(n - FFrom));
+            FNextLf = lf != nullptr ? static_cast<const char*>(lf) - FData : n;
+        }
+        qsizetype i = FNextLf;
+        if (const void* cr = std::memchr(FData + FFrom, '\r', static_cast<size_t>(i - FFrom)))
+            i = static_cast<const char*>(cr) - FData;
+        FStarts.push_back(FFrom);
+        FEnds.push_back(i);
+        if (i < n && FData[i] == '\r' && i + 1 < n && FData[i + 1] == '\n')
+            ++i;
+        FFrom = i + 1;
+        return true;
+    }
+    // The whole table decides whether it is UTF-8; ASCII reads the same either way, so the
+    // question is only asked at the first other character.
     QString Decode(const char* AData, qsizetype ASize) const {
-        if (FUtf8)
+        bool ascii = true;
+        for (qsizetype i = 0; i < ASize && ascii; ++i)
+            ascii = static_cast<unsigned char>(AData[i]) < 0x80;
+        if (ascii)
+            return QString::fromLatin1(AData, ASize);
+        if (FUtf8 < 0)
+            FUtf8 = IsValidUtf8(FBytes) ? 1 : 0;
+        if (FUtf8 != 0)
             return DecodeUtf8Piece(AData, ASize);
         return Decode8Bit(QByteArray::fromRawData(AData, ASize));
     }
 
+    const QByteArray& FBytes;
     const char* FData;
-    bool FUtf8 = true;
-    std::vector<qsizetype> FStarts;
-    std::vector<qsizetype> FEnds;
+    mutable qsizetype FFrom = 0;
+    mutable qsizetype FNextLf = -1;
+    mutable int FUtf8 = -1;
+    mutable std::vector<qsizetype> FStarts;
+    mutable std::vector<qsizetype> FEnds;
 };
 
 template <class TLines> QStringList SplitLineCells(const TLines& ALines, int ALine, bool ACsv) {
@@ -286,9 +315,11 @@ bool NewNamesRepeat(const TLumoModel& AModel, const TLines& ALines, bool ATransp
         else
             hashes.push_back(qHash(key));
     };
+    // Blank lines make no option: their names (empty) count for nothing.
     if (ATransposed) {
         for (int i = 1; i < ALines.Count(); ++i)
-            note(FirstCell(ALines, i, ACsv));
+            if (!IsBlankLine(ALines, i, ACsv))
+                note(FirstCell(ALines, i, ACsv));
     } else {
         // The header's cells one by one: a header of a million names is not kept.
         qsizetype named = 0;
@@ -307,9 +338,13 @@ bool NewNamesRepeat(const TLumoModel& AModel, const TLines& ALines, bool ATransp
         for (int i = 1; i < ALines.Count(); ++i) {
             qsizetype pos = 0;
             qsizetype cells = 0;
-            while (ALines.NextCell(i, pos, ACsv, cell))
+            bool blank = true;
+            while (ALines.NextCell(i, pos, ACsv, cell)) {
                 ++cells;
-            columns = std::max(columns, cells - 1);
+                blank = blank && cell.trimmed().isEmpty();
+            }
+            if (!blank)
+                columns = std::max(columns, cells - 1);
         }
         for (qsizetype c = named; c < columns; ++c)
             note(QString());
@@ -334,7 +369,7 @@ template <class TLines>
 QStringList UnmatchedIn(const TLumoModel& AModel, const TLines& ALines, bool ACsv,
                         bool ARepeated = false) {
     QStringList names;
-    if (ALines.Count() == 0)
+    if (ALines.Empty())
         return names;
     if (AModel.Settings().OptTranspose()) {
         names = SplitLineCells(ALines, 0, ACsv);
@@ -491,6 +526,27 @@ void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk) {
 void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
                           const TOptionStreamSettings& ASettings, TOptionOutput& AOut) {
     StreamTable(AModel, TTextLines(ALines), ASettings, AOut, [&ALines] { return ALines; });
+}
+
+void ReadTableRow(TLumoModel& AModel, const QByteArray& ATable,
+                  const TOptionStreamSettings& ASettings, int ALine) {
+    // As StreamTable reads a line of a table whose options are in rows: its header, then the
+    // lines of the part that holds it up to it (blank lines among them count for the options'
+    // numbers in messages as they do there).
+    const TByteLines lines(ATable);
+    const int chunk = std::max(ASettings.Chunk, 1);
+    const int first = 1 + (ALine - 1) / chunk * chunk;
+    TLumoOptData part;
+    part.BeginRead(&AModel);
+    part.SetOptionBase(first - 1);
+    part.ReadLine(0, SplitLineCells(lines, 0, ASettings.Csv));
+    for (int i = first; i <= ALine; ++i) {
+        try {
+            part.ReadLine(i - first + 1, SplitLineCells(lines, i, ASettings.Csv));
+        } catch (const ELumoError& e) {
+            throw ELumoError(LineError(i, e.Message()));
+        }
+    }
 }
 
 void EvaluateOptionStream(TLumoModel& AModel, const QByteArray& ATable,

@@ -98,6 +98,13 @@ void EvaluateOptionStream(TLumoModel& AModel, const QStringList& ALines,
 void EvaluateOptionStream(TLumoModel& AModel, const QByteArray& ATable,
                           const TOptionStreamSettings& ASettings, TOptionOutput& AOut);
 
+/// Reads line ALine (from 1) of the bytes of a table whose options are in rows as
+/// EvaluateOptionStream reads it with ASettings, for its errors only: raises the error the
+/// import gives for the line, if any (the lines before it in its part must read without one).
+/// Nothing is written into the model.
+void ReadTableRow(TLumoModel& AModel, const QByteArray& ATable,
+                  const TOptionStreamSettings& ASettings, int ALine);
+
 /// Evaluates all of the model's options and gives them to AOut in parts of AChunk options.
 void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk = 4096);
 

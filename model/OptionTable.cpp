@@ -137,6 +137,14 @@ QString TLumoOptData::CellText(const TLumoAttribute* AAtt, const QString& AVal,
     return text;
 }
 
+std::uint32_t TLumoOptData::ExportedCell(const TLumoAttribute* AAtt, int AOpt) {
+    const std::uint32_t cell = AAtt->Options().Cell(AOpt);
+    // A result that covers the whole scale is any value, not an unknown one.
+    if (cell == 0 && AAtt->IsAggregate() && ResultDefined(AAtt, AOpt))
+        return u'*';
+    return cell;
+}
+
 bool TLumoOptData::CellValue(const TLumoAttribute* AAtt, const QString& AText, TOptDataType AType,
                              QString& AValue) {
     if (AText.isEmpty() || AText == u"*") {
@@ -278,12 +286,8 @@ void TLumoOptData::LoadFromModel(TLumoModel* AModel, int AFrom, int ATo) {
             // The compact cell carries over as it is: no text is built for it.
             const TOptionValues& from = FAttributes.Objects(i)->Options();
             TOptionValues& into = FValues[static_cast<size_t>(i)];
-            const std::uint32_t cell = from.Cell(k);
-            if (cell == 0 && FAttributes.Objects(i)->IsAggregate() &&
-                ResultDefined(FAttributes.Objects(i), k)) {
-                // A result that covers the whole scale is any value, not an unknown one.
-                into.Set(col, QStringLiteral("*"));
-            } else if (cell < 0x10000) {
+            const std::uint32_t cell = ExportedCell(FAttributes.Objects(i), k);
+            if (cell < 0x10000) {
                 into.SetCell(col, cell);
             } else {
                 into.Set(col, from.Get(k));

@@ -121,6 +121,10 @@ public:
                           QString& AValue);
     /// The cell text of a stored value (see Text).
     static QString CellText(const TLumoAttribute* AAtt, const QString& AVal, TOptDataType AType);
+    /// The compact cell (see TOptionValues) an option's value of AAtt is exported as: the
+    /// attribute's own, except that an aggregate's empty result that rests on defined values
+    /// only covers the whole scale and is exported as any value ("*").
+    static std::uint32_t ExportedCell(const TLumoAttribute* AAtt, int AOpt);
 
 private:
     TOptDataType DataType() const;

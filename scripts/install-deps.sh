@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth libxml2-utils poppler-utils
   clang libclang-rt-14-dev
   nodejs graphviz python3 python3-networkx
+  sqlite3 time python3-distributed
   help2man dpkg-dev file desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 

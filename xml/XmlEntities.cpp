@@ -35,28 +35,50 @@ bool IsBareControl(QChar c) {
     return c.unicode() < 32 && c != QChar(9) && c != QChar(10) && c != QChar(13);
 }
 
-} // namespace
-
-QString XmlEncode(const QString& AText, const QString& AKeep) {
-    QString result;
-    result.reserve(AText.size() + AText.size() / 8);
-    for (const QChar c : AText) {
-        const TEntity* found = nullptr;
-        for (const TEntity& e : Entities) {
-            if (e.Char == c) {
-                found = &e;
-                break;
-            }
-        }
-        if (found != nullptr && !AKeep.contains(c))
-            result += found->Name;
-        else
-            result += c;
-    }
-    return result;
+// Entity of each character below 63 ("?"), the only ones the table holds; none for the others.
+const std::array<const TEntity*, 63>& EntityOf() {
+    static const std::array<const TEntity*, 63> table = [] {
+        std::array<const TEntity*, 63> t{};
+        for (const TEntity& e : Entities)
+            t[e.Char.unicode()] = &e;
+        return t;
+    }();
+    return table;
 }
 
-QString XmlEncodeEdges(const QString& AText) {
+void Append(std::u16string& AOut, QLatin1String AText) {
+    for (const char c : AText)
+        AOut += static_cast<char16_t>(static_cast<unsigned char>(c));
+}
+
+} // namespace
+
+void XmlAppendEncoded(std::u16string& AOut, QStringView AText, QStringView AKeep) {
+    const std::array<const TEntity*, 63>& entityOf = EntityOf();
+    const char16_t* chars = AText.utf16();
+    const qsizetype n = AText.size();
+    // Runs of characters that need no entity are copied whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
+        const TEntity* found = c < 63 ? entityOf[c] : nullptr;
+        if (found == nullptr || AKeep.contains(QChar(c)))
+            continue;
+        AOut.append(chars + run, static_cast<size_t>(i - run));
+        Append(AOut, found->Name);
+        run = i + 1;
+    }
+    AOut.append(chars + run, static_cast<size_t>(n - run));
+}
+
+QString XmlEncode(const QString& AText, const QString& AKeep) {
+    std::u16string result;
+    result.reserve(static_cast<size_t>(AText.size() + AText.size() / 8));
+    XmlAppendEncoded(result, AText, AKeep);
+    return QString::fromStdU16String(result);
+}
+
+void XmlAppendEncodedEdges(std::u16string& AOut, QStringView AText) {
     // Bare control characters at the very ends have no entity that would keep them on the line;
     // they are left out here rather than lost on the next reading.
     qsizetype begin = 0;
@@ -72,9 +94,15 @@ QString XmlEncodeEdges(const QString& AText) {
     qsizetype last = end;
     while (last > first && IsEdgeBlank(AText[last - 1]))
         --last;
-    return XmlEncode(AText.mid(begin, first - begin), QString()) +
-           XmlEncode(AText.mid(first, last - first), XmlKeepBlanks) +
-           XmlEncode(AText.mid(last, end - last), QString());
+    XmlAppendEncoded(AOut, AText.mid(begin, first - begin), QStringView());
+    XmlAppendEncoded(AOut, AText.mid(first, last - first), XmlKeepBlanks);
+    XmlAppendEncoded(AOut, AText.mid(last, end - last), QStringView());
+}
+
+QString XmlEncodeEdges(const QString& AText) {
+    std::u16string result;
+    XmlAppendEncodedEdges(result, AText);
+    return QString::fromStdU16String(result);
 }
 
 QString XmlDecode(const QString& AText) {

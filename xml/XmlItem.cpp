@@ -4,7 +4,11 @@
 #include "base/Errors.h"
 #include "base/Utils.h"
 #include "xml/XmlEntities.h"
+#include "xml/XmlFileSink.h"
+#include "xml/XmlFileSource.h"
+#include "xml/XmlLineWriter.h"
 #include "xml/XmlParser.h"
+#include "xml/XmlWriter.h"
 
 #include <vector>
 
@@ -28,17 +32,6 @@ bool TryTextToBool(const QString& AText, bool& AValue) {
     } catch (const EConvertError&) {
         return false;
     }
-}
-
-// The file's first tag, from the first "<" to the first ">" after it, as bytes.
-QByteArray FirstTag(const QByteArray& ABytes) {
-    const qsizetype lt = ABytes.indexOf('<');
-    if (lt < 0)
-        return {};
-    const qsizetype gt = ABytes.indexOf('>', lt);
-    if (gt < 0)
-        return {};
-    return ABytes.mid(lt, gt + 1 - lt);
 }
 
 } // namespace
@@ -114,65 +107,42 @@ TXmlItem* TXmlItem::AddTextItem(const QString& AName, const QString& AText) {
 
 // --- output
 
-void TXmlItem::AppendToStringList(QStringList& AList, int ALevel) const {
+void TXmlItem::Write(TXmlWriter& AWriter) const {
     // Depth-first with an explicit stack, so that a deep tree cannot exhaust the call stack.
-    // A frame is an element whose start line has been written and whose children are being
-    // written; its text and end line follow the last child.
+    // A frame is an element that has been opened and whose children are being written.
     struct TFrame {
         const TXmlItem* Item;
-        int Level;
         int Next;
     };
     std::vector<TFrame> stack;
-
-    // Writes the item's start (and for a leaf its whole) line; returns true when children follow.
-    auto open = [&AList](const TXmlItem* AItem, int ALevel) -> bool {
-        const QString indent(ALevel, QChar(' '));
+    auto open = [&AWriter, &stack](const TXmlItem* AItem) {
         if (AItem->FName.isEmpty()) {
-            // A text that encodes to nothing would leave a blank line the reader skips.
-            const QString text = XmlEncodeEdges(AItem->FText);
-            if (!text.isEmpty())
-                AList.append(indent + text);
-            return false;
+            AWriter.Text(AItem->FText);
+            return;
         }
-        QString start = indent + QChar('<') + AItem->FName;
+        AWriter.Start(AItem->FName);
         for (int i = 0; i < AItem->AttributeCount(); ++i) {
             const TXmlItem* attribute = AItem->Attribute(i);
-            start += QChar(' ') + attribute->FName + QStringLiteral("=\"") +
-                     XmlEncode(attribute->FText, XmlKeepBlanks) + QChar('"');
+            AWriter.Attribute(attribute->FName, attribute->FText);
         }
-        if (AItem->IsEmpty()) {
-            AList.append(start + QStringLiteral("/>"));
-            return false;
-        }
-        if (AItem->IsText()) {
-            AList.append(start + QChar('>') + XmlEncode(AItem->FText, XmlKeepBlanks) +
-                         QStringLiteral("</") + AItem->FName + QChar('>'));
-            return false;
-        }
-        AList.append(start + QChar('>'));
-        return true;
+        stack.push_back({AItem, 0});
     };
-
-    if (open(this, ALevel))
-        stack.push_back({this, ALevel, 0});
+    open(this);
     while (!stack.empty()) {
         TFrame& frame = stack.back();
         if (frame.Next < frame.Item->ItemCount()) {
-            const TXmlItem* child = frame.Item->Item(frame.Next++);
-            const int level = frame.Level + XmlIndentStep;
-            if (open(child, level))
-                stack.push_back({child, level, 0}); // invalidates frame
+            open(frame.Item->Item(frame.Next++)); // may invalidate frame
             continue;
         }
-        // Text after the last child is written on its own line, edge blanks encoded so that
-        // the line trimming of the reader cannot take them.
-        if (const QString text = XmlEncodeEdges(frame.Item->FText); !text.isEmpty())
-            AList.append(QString(frame.Level + XmlIndentStep, QChar(' ')) + text);
-        AList.append(QString(frame.Level, QChar(' ')) + QStringLiteral("</") + frame.Item->FName +
-                     QChar('>'));
+        AWriter.End(frame.Item->FText);
         stack.pop_back();
     }
+}
+
+void TXmlItem::AppendToStringList(QStringList& AList, int ALevel) const {
+    TXmlStringListSink sink(AList);
+    TXmlLineWriter writer(sink, ALevel);
+    Write(writer);
 }
 
 void TXmlItem::SaveToStringList(QStringList& AList, TXmlForm AForm) const {
@@ -183,14 +153,13 @@ void TXmlItem::SaveToStringList(QStringList& AList, TXmlForm AForm) const {
 }
 
 void TXmlItem::SaveToFile(const QString& AFileName, TXmlForm AForm) const {
-    QStringList lines;
-    SaveToStringList(lines, AForm);
-    QString text;
-    for (const QString& line : lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
-    }
-    WriteFileAtomic(AFileName, XmlFormIsUtf8(AForm) ? text.toUtf8() : Encode8Bit(text));
+    // Line by line into the file: the document's text is never held whole.
+    TXmlFileSink sink(AFileName, XmlFormIsUtf8(AForm));
+    if (const QString header = XmlHeaderOf(AForm); !header.isEmpty())
+        sink.Line(header);
+    TXmlLineWriter writer(sink);
+    Write(writer);
+    sink.Commit();
 }
 
 // --- input
@@ -241,24 +210,26 @@ void TXmlItem::ReadFromParser(TXmlParser& AParser) {
 
 TXmlForm TXmlItem::LoadFromStringList(const QStringList& AList, TXmlForm AExpected) {
     TXmlParser parser(AList, AExpected);
-    parser.ReadTag();
-    if (parser.EOL())
-        return parser.Form();
-    if (parser.EndTag())
-        parser.Fail(
-            QStringLiteral("Expecting an opening tag instead of \"</%1>\"").arg(parser.TagName()));
-    ReadFromParser(parser);
+    LoadFromParser(parser);
     return parser.Form();
 }
 
+void TXmlItem::LoadFromParser(TXmlParser& AParser) {
+    AParser.ReadTag();
+    if (AParser.EOL())
+        return;
+    if (AParser.EndTag())
+        AParser.Fail(
+            QStringLiteral("Expecting an opening tag instead of \"</%1>\"").arg(AParser.TagName()));
+    ReadFromParser(AParser);
+}
+
 TXmlForm TXmlItem::LoadFromFile(const QString& AFileName, TXmlForm AExpected) {
-    const QByteArray bytes = ReadFileBytes(AFileName);
-    // A byte-order mark makes the file UTF-8 whatever its header says; invalid UTF-8 sequences
-    // become U+FFFD.
-    const bool eightBit = !bytes.startsWith("\xEF\xBB\xBF") &&
-                          (AExpected == xfNoHeader || FirstTag(bytes) == XmlHeaderPlain.toLatin1());
-    const QString text = eightBit ? Decode8Bit(bytes) : DecodeUtf8(bytes);
-    return LoadFromStringList(SplitLines(text), AExpected);
+    // Decoded line by line as the parser takes the lines (see TXmlFileSource for the encoding).
+    TXmlFileSource source(AFileName, AExpected == xfNoHeader);
+    TXmlParser parser(source, AExpected);
+    LoadFromParser(parser);
+    return parser.Form();
 }
 
 // --- properties

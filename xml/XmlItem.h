@@ -13,6 +13,7 @@ namespace lumo {
 
 class TXmlItem;
 class TXmlParser;
+class TXmlWriter;
 
 /// An owning, unsorted list of XML items that accepts duplicates, in document order.
 class TXmlItemList : public TObjList {
@@ -51,6 +52,8 @@ public:
     TXmlItem* AddTextItem(const QString& AName, const QString& AText);
 
     // --- output
+    /// Gives the item with its attributes and children to AWriter in document order.
+    void Write(TXmlWriter& AWriter) const;
     /// Appends the item's lines to AList, each beginning with ALevel blanks; children are
     /// indented XmlIndentStep blanks deeper.
     void AppendToStringList(QStringList& AList, int ALevel) const;
@@ -59,7 +62,8 @@ public:
     void SaveToStringList(QStringList& AList, TXmlForm AForm) const;
     /// Writes the document in AForm to a file: lines ended by CR LF, no byte-order mark, UTF-8
     /// for xfUtf8, the 8-bit code page otherwise. The file is replaced only when the new one is
-    /// complete; on failure the old file stays and EFileError is raised.
+    /// complete; on failure the old file stays and EFileError is raised. The lines go to the file
+    /// as they are made: the document's text is never held whole.
     void SaveToFile(const QString& AFileName, TXmlForm AForm) const;
 
     // --- input (the item on which loading is called becomes the document's root element)
@@ -132,6 +136,7 @@ public:
 
 private:
     void StartFromParser(const TXmlParser& AParser);
+    void LoadFromParser(TXmlParser& AParser);
 
     QString FName;
     std::unique_ptr<TXmlItemList> FAttributes;

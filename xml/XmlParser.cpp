@@ -12,14 +12,18 @@ bool IsTrimmed(QChar c) {
     return c.unicode() <= 32;
 }
 
-QString TrimControl(QStringView s) {
+QStringView TrimmedView(QStringView s) {
     qsizetype first = 0;
     qsizetype last = s.size();
     while (first < last && IsTrimmed(s[first]))
         ++first;
     while (last > first && IsTrimmed(s[last - 1]))
         --last;
-    return s.mid(first, last - first).toString();
+    return s.mid(first, last - first);
+}
+
+QString TrimControl(QStringView s) {
+    return TrimmedView(s).toString();
 }
 
 // An attribute chunk loses its double quotes; what they stood before counts as the start of the
@@ -42,10 +46,24 @@ bool IsBlank(QStringView s) {
 
 const QChar LessThan('<');
 const QChar GreaterThan('>');
+const QString NoName;
 
 } // namespace
 
-TXmlParser::TXmlParser(const QStringList& AList, TXmlForm AExpected) : FList(&AList) {
+TXmlParser::TXmlParser(const QStringList& AList, TXmlForm AExpected)
+    : FOwnSource(std::make_unique<TXmlStringListSource>(AList)), FSource(FOwnSource.get()) {
+    CheckHeader(AExpected);
+}
+
+TXmlParser::TXmlParser(TXmlLineSource& ASource, TXmlForm AExpected) : FSource(&ASource) {
+    CheckHeader(AExpected);
+}
+
+const QString& TXmlParser::TagName() const {
+    return FHasTag ? FTagName : NoName;
+}
+
+void TXmlParser::CheckHeader(TXmlForm AExpected) {
     // Without an expected header nothing is read here: the first tag is then the root element.
     if (AExpected == xfNoHeader)
         return;
@@ -66,56 +84,56 @@ void TXmlParser::Fail(const QString& AMessage) const {
 }
 
 bool TXmlParser::ReadLine() {
-    if (FLine >= FList->size())
+    if (!FSource->AppendLine(FStr, FPos < Size()))
         return false;
-    const QString line = TrimControl(FList->at(FLine));
     ++FLine;
-    if (FPos < FStr.size())
-        FStr += QChar(' ');
-    FStr += line;
     return true;
 }
 
-void TXmlParser::ClearTag() {
-    FTagName.clear();
-    FTagAttributes.clear();
-    FEmptyTag = false;
-    FEndTag = false;
-}
-
 void TXmlParser::Compact() {
-    if (FPos >= FStr.size()) {
+    if (FPos >= Size()) {
+        // Emptied, not freed: the next line goes into the same room.
         FStr.clear();
         FPos = 0;
-    } else if (FPos > 4096 && FPos > FStr.size() / 2) {
-        FStr.remove(0, FPos);
+    } else if (FPos > 4096 && FPos > Size() / 2) {
+        FStr.erase(0, static_cast<size_t>(FPos));
         FPos = 0;
     }
+}
+
+qsizetype TXmlParser::Find(char16_t AChar, qsizetype AFrom) const {
+    const char16_t* data = FStr.data();
+    const qsizetype size = Size();
+    for (qsizetype i = AFrom; i < size; ++i)
+        if (data[i] == AChar)
+            return i;
+    return -1;
 }
 
 bool TXmlParser::FindTag(qsizetype& AEnd) {
     ClearTag();
     Compact();
-    qsizetype lt = FStr.indexOf(LessThan, FPos);
+    qsizetype lt = Find(u'<', FPos);
     while (lt < 0) {
         // Only the newly read part can hold the "<"; the separator blank never does.
-        const qsizetype from = FStr.size();
+        const qsizetype from = Size();
         if (!ReadLine()) {
             FEOL = true;
             return false;
         }
-        lt = FStr.indexOf(LessThan, from);
+        lt = Find(u'<', from);
     }
-    const QStringView before = QStringView(FStr).mid(FPos, lt - FPos);
+    const QStringView before = View(FPos, lt - FPos);
     if (!IsBlank(before))
         Fail(QStringLiteral("A tag expected instead of text \"%1\"").arg(before.toString()));
     FPos = lt;
-    qsizetype gt = FStr.indexOf(GreaterThan, FPos);
+    qsizetype gt = Find(u'>', FPos);
     while (gt < 0) {
-        const qsizetype from = FStr.size();
+        const qsizetype from = Size();
         if (!ReadLine())
-            Fail(QStringLiteral("Unterminated tag \"%1\"").arg(FStr.mid(FPos)));
-        gt = FStr.indexOf(GreaterThan, from);
+            Fail(QStringLiteral("Unterminated tag \"%1\"")
+                     .arg(View(FPos, Size() - FPos).toString()));
+        gt = Find(u'>', from);
     }
     // The first ">" ends the tag, also inside an attribute value: writers always encode it.
     AEnd = gt + 1;
@@ -126,7 +144,7 @@ QString TXmlParser::NextTag() {
     qsizetype end = 0;
     if (!FindTag(end))
         return {};
-    QString tag = FStr.mid(FPos, end - FPos);
+    QString tag = View(FPos, end - FPos).toString();
     FPos = end;
     return tag;
 }
@@ -136,7 +154,7 @@ void TXmlParser::ReadTag() {
     if (!FindTag(end))
         return;
     // The tag is split where it stands in the buffer: no copy of its text is made.
-    SplitTag(QStringView(FStr).mid(FPos, end - FPos));
+    SplitTag(View(FPos, end - FPos));
     FPos = end;
 }
 
@@ -157,12 +175,19 @@ void TXmlParser::SplitTag(QStringView ATag) {
         FEmptyTag = true;
         s.chop(1);
     }
-    const qsizetype blank = s.indexOf(QChar(' '));
-    if (blank < 0) {
-        FTagName = s.toString();
+    qsizetype blank = 0;
+    while (blank < s.size() && s[blank] != u' ')
+        ++blank;
+    const QStringView name = s.left(blank);
+    // A name like the last one (the end tag of an element, a run of equal elements) is not
+    // copied again.
+    if (FTagName.size() != name.size() ||
+        std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(FTagName.constData()),
+                                            name.utf16(), static_cast<size_t>(name.size())) != 0)
+        FTagName = name.toString();
+    FHasTag = true;
+    if (blank == s.size())
         return;
-    }
-    FTagName = s.left(blank).toString();
     QString rest = TrimControl(s.mid(blank + 1));
     while (!rest.isEmpty())
         FTagAttributes.append(NextAttribute(rest));
@@ -197,26 +222,30 @@ QString TXmlParser::NextAttribute(QString& ARest) {
 }
 
 QString TXmlParser::NextText() {
+    return NextTextView().toString();
+}
+
+QStringView TXmlParser::NextTextView() {
     Compact();
-    qsizetype lt = FStr.indexOf(LessThan, FPos);
+    qsizetype lt = Find(u'<', FPos);
     if (lt >= 0) {
         // Text between two tags of one line is kept as it stands, blanks included.
-        QString text = FStr.mid(FPos, lt - FPos);
+        const QStringView text = View(FPos, lt - FPos);
         FPos = lt;
         return text;
     }
-    if (FPos < FStr.size() || ReadLine()) {
-        lt = FStr.indexOf(LessThan, FPos);
+    if (FPos < Size() || ReadLine()) {
+        lt = Find(u'<', FPos);
         while (lt < 0) {
-            const qsizetype from = FStr.size();
+            const qsizetype from = Size();
             if (!ReadLine())
                 break;
-            lt = FStr.indexOf(LessThan, from);
+            lt = Find(u'<', from);
         }
         if (lt < 0)
             // The input ended: the text stays in the buffer for the caller's next NextTag.
-            return TrimControl(QStringView(FStr).mid(FPos));
-        QString text = TrimControl(QStringView(FStr).mid(FPos, lt - FPos));
+            return TrimmedView(View(FPos, Size() - FPos));
+        const QStringView text = TrimmedView(View(FPos, lt - FPos));
         FPos = lt;
         return text;
     }

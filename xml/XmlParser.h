@@ -4,9 +4,12 @@
 
 #include "base/Lists.h"
 #include "xml/XmlForm.h"
+#include "xml/XmlLineSource.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <string>
 
 namespace lumo {
 
@@ -21,6 +24,9 @@ public:
     /// none (the first tag is then the root element). Raises EXmlError
     /// "Missing or unrecognized XML header" when the header is wrong or missing.
     explicit TXmlParser(const QStringList& AList, TXmlForm AExpected = xfUtf8);
+    /// The same over any source of lines (a file read a piece at a time, say), which must outlive
+    /// the parser.
+    explicit TXmlParser(TXmlLineSource& ASource, TXmlForm AExpected = xfUtf8);
 
     QString ClassName() const override { return QStringLiteral("TXmlParser"); }
 
@@ -39,8 +45,10 @@ public:
     /// Reads the character data before the next tag: untrimmed when the tag is already in the
     /// buffer, otherwise joined from further lines and trimmed. Sets EOL() when nothing is left.
     QString NextText();
+    /// NextText as a view into the parser's buffer, valid until the parser is used again.
+    QStringView NextTextView();
 
-    const QString& TagName() const { return FTagName; }
+    const QString& TagName() const;
     bool EmptyTag() const { return FEmptyTag; }
     bool EndTag() const { return FEndTag; }
     /// The current tag's attributes, each "name=value" with the value still entity-encoded.
@@ -57,25 +65,43 @@ public:
     [[noreturn]] void Fail(const QString& AMessage) const;
 
 private:
+    void CheckHeader(TXmlForm AExpected);
     bool ReadLine();
     /// Clears the current tag and finds the next one, reading lines as needed; leaves FPos on its
     /// "<" and AEnd just after its ">". Returns false (EOL set) when the input ends first.
     bool FindTag(qsizetype& AEnd);
     /// Splits a tag already known to stand whole in the buffer into the current tag.
     void SplitTag(QStringView ATag);
-    void ClearTag();
+    void ClearTag() {
+        FHasTag = false;
+        FEmptyTag = false;
+        FEndTag = false;
+        if (!FTagAttributes.isEmpty())
+            FTagAttributes.clear();
+    }
     void Compact();
+    /// Position of the first "<" (or ">") in the buffer from AFrom on, or -1.
+    qsizetype Find(char16_t AChar, qsizetype AFrom) const;
+    qsizetype Size() const { return static_cast<qsizetype>(FStr.size()); }
+    QStringView View(qsizetype AFrom, qsizetype ALength) const {
+        return QStringView(FStr.data() + AFrom, ALength);
+    }
     static QString NextAttribute(QString& ARest);
 
-    const QStringList* FList; // Not owned.
+    std::unique_ptr<TXmlLineSource> FOwnSource; // the list's source, when given a list
+    TXmlLineSource* FSource;                    // Not owned (unless it is FOwnSource).
     TXmlForm FForm = xfNoHeader;
     int FLine = 0;
     // The buffer is FStr from FPos on; consumed text is dropped lazily so that a long line full
-    // of tags is not copied again for every tag.
-    QString FStr;
+    // of tags is not copied again for every tag. A plain string of UTF-16 code units: it is
+    // emptied and filled again for every line of a file.
+    std::u16string FStr;
     qsizetype FPos = 0;
     bool FEOL = false;
+    // The name of the last tag stays, so that a run of equal names is not copied again and
+    // again; FHasTag tells whether it is the current tag's.
     QString FTagName;
+    bool FHasTag = false;
     QStringList FTagAttributes;
     bool FEmptyTag = false;
     bool FEndTag = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -92,6 +93,70 @@ TEST(CliOutputSafety, DevicesAreWrittenInPlace) {
         EXPECT_EQ(FileType(device), S_IFCHR);
     }
     EXPECT_EQ(FilesIn(dir), QStringList{"null"});
+}
+
+// Option tables evaluated in one batch write as safely as the general reader: a failed write
+// keeps the old file, a FIFO is written in place, and a table that turns out to be one for the
+// general reader (it names the model's own options) gives the same bytes whether the output
+// could take back what it got (a new file) or not (a FIFO).
+TEST(CliOutputSafety, BatchEvaluationWritesAsSafely) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("T.tab");
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    // The full device's numbers, where a device node can be made.
+    QString full = dir.filePath("full");
+    if (::mknod(full.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        full.clear();
+    for (const char* layout : {"--transpose", "--no-transpose"}) {
+        // The example's own options exported, and the same under new names.
+        const QString own = dir.filePath("own.tab");
+        ASSERT_EQ(RunCli({"evaluate", Example, "--basic", layout, "-o", own}).ExitCode, 0);
+        const QString fresh = dir.filePath("new.tab");
+        WriteAll(fresh, ReadAll(own).replace("Mestni", "Nov 1").replace("Rabljeni", "Nov 2"));
+        for (const QString& table : {own, fresh})
+            for (const QStringList& extra : {QStringList{}, QStringList{"--json"}}) {
+                SCOPED_TRACE(testing::Message() << layout << " " << table.toStdString() << " "
+                                                << extra.join(' ').toStdString());
+                const QStringList args =
+                    QStringList{"evaluate", Example, "--options", table, layout} + extra +
+                    QStringList{"-o"};
+                for (qint64 limit : {0, 100}) {
+                    WriteAll(out, "OLD\n");
+                    const CliResult r = RunCliWithFileSizeLimit(args + QStringList{out}, limit);
+                    EXPECT_EQ(r.ExitCode, 1);
+                    EXPECT_TRUE(r.Err.contains("T.tab")) << r.Err.toStdString();
+                    EXPECT_EQ(ReadAll(out), "OLD\n");
+                }
+                QFile::remove(out);
+                ASSERT_EQ(RunCli(args + QStringList{out}).ExitCode, 0);
+                const int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+                const int holder = ::open(fifo.toLocal8Bit().constData(), O_WRONLY);
+                ASSERT_GE(reader, 0);
+                ASSERT_GE(holder, 0);
+                const CliResult r = RunCli(args + QStringList{fifo});
+                ::close(holder);
+                QByteArray got;
+                char buffer[4096];
+                for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+                    got.append(buffer, n);
+                ::close(reader);
+                EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+                EXPECT_EQ(FileType(fifo), S_IFIFO);
+                EXPECT_EQ(got, ReadAll(out));
+                EXPECT_GT(got.size(), 100);
+                // Standard output that cannot be written fails the command.
+                if (full.isEmpty())
+                    continue;
+                const CliResult lost = RunCliWithOutputTo(
+                    QStringList{"evaluate", Example, "--options", table, layout} + extra, full);
+                EXPECT_EQ(lost.ExitCode, 1);
+                EXPECT_TRUE(lost.Err.contains("Cannot write to standard output"))
+                    << lost.Err.toStdString();
+            }
+    }
+    QFile::remove(full);
+    EXPECT_EQ(FilesIn(dir), (QStringList{"new.tab", "own.tab", "pipe", "T.tab"}));
 }
 
 TEST(CliOutputSafety, StandardOutputThatCannotBeWrittenFails) {

@@ -68,6 +68,12 @@ TEST(MalformedInput, ToleratedFilesReadAndConvert) {
         const QString path = MalformedDir + QString::fromUtf8(f);
         const CliResult info = RunCli({"info", path});
         EXPECT_EQ(info.ExitCode, 0) << info.Err.toStdString();
+        // A native rule table of another length is read as far as it goes, with the warning.
+        const QString name = QString::fromUtf8(f);
+        if (name.startsWith(u"rules-too-") && name.endsWith(u".lmo")) {
+            EXPECT_TRUE(info.Err.contains(u"Model je bil prebran le delno."))
+                << info.Err.toStdString();
+        }
         const CliResult conv = RunCli({"convert", path, dir.filePath("out.lmo")});
         EXPECT_EQ(conv.ExitCode, 0) << conv.Err.toStdString();
         EXPECT_EQ(RunCli({"info", dir.filePath("out.lmo")}).ExitCode, 0);

@@ -3,6 +3,7 @@
 #include "base/Encoding.h"
 #include "base/Errors.h"
 #include "model/LumoMod.h"
+#include "model/ModelSnapshot.h"
 #include "xml/XmlError.h"
 #include "xml/XmlItem.h"
 
@@ -606,6 +607,246 @@ TEST_F(ModelFile, ValuesBeyondTheScaleCannotReachEvaluation) {
     EXPECT_EQ(m.First()->OptVal(0), "1");
     TLumoModel bad;
     EXPECT_THROW(LoadAllFromStringList(bad, Document(good.arg("7"))), ELumoError);
+}
+
+} // namespace
+} // namespace lumo
+
+namespace lumo {
+namespace {
+
+QString DataFile(const char* AName) {
+    return QStringLiteral(LUMO_TEST_DATA_DIR "/model/") + QString::fromLatin1(AName);
+}
+
+// features.lmo uses every element of the vocabulary; features-written*.lmo are what the writer
+// that built the whole element tree first wrote for it, in both forms.
+TEST_F(ModelFile, WritesByteForByteWhatTheTreeWriterWrote) {
+    struct TCase {
+        TXmlForm Form;
+        const char* Written;
+    };
+    for (const TCase& c :
+         {TCase{xfUtf8, "features-written.lmo"}, TCase{xf8Bit, "features-written-8bit.lmo"}}) {
+        TLumoModel m;
+        LoadFromFile(m, DataFile("features.lmo"));
+        SaveToFile(m, Path("out.lmo"), c.Form);
+        const QByteArray want = ReadFileBytes(DataFile(c.Written));
+        const QByteArray got = ReadFileBytes(Path("out.lmo"));
+        // All but the time of writing, on the fourth line.
+        auto withoutTime = [](const QByteArray& ABytes) {
+            QList<QByteArray> lines = ABytes.split('\n');
+            EXPECT_TRUE(lines.value(3).startsWith("  <CREATED>"));
+            lines.removeAt(3);
+            return lines.join('\n');
+        };
+        EXPECT_EQ(withoutTime(got), withoutTime(want)) << c.Written;
+        // And the file written reads as the file the tree writer wrote.
+        TLumoModel again;
+        LoadFromFile(again, Path("out.lmo"));
+        TLumoModel before;
+        LoadFromFile(before, DataFile(c.Written));
+        QStringList a, b;
+        SaveAllToStringList(before, a);
+        SaveAllToStringList(again, b);
+        EXPECT_EQ(a, b);
+    }
+}
+
+// The documents written line by line are those of the element trees of the same model.
+TEST_F(ModelFile, SnapshotAndSubtreeAreTheLinesOfTheirTrees) {
+    TLumoModel m;
+    BuildRichModel(m);
+    for (const TXmlForm form : {xfUtf8, xf8Bit}) {
+        QStringList snapshot;
+        SaveAllToStringList(m, snapshot, form);
+        QStringList fromTree;
+        TLumoModelFile(m)
+            .ModelDocument(TLumoModelFile::smSnapshot)
+            ->SaveToStringList(fromTree, form);
+        EXPECT_EQ(snapshot, fromTree);
+        QStringList subtree;
+        SaveToStringList(m, m.First(), subtree, form);
+        TLumoModelFile(m).SubtreeDocument(m.First())->SaveToStringList(fromTree, form);
+        EXPECT_EQ(subtree, fromTree);
+    }
+}
+
+// A document is read to its end before its content is judged: where it is not well formed, the
+// XML reader's message is given, whatever the content before that point.
+TEST_F(ModelFile, BrokenXmlIsToldBeforeBrokenContent) {
+    struct TCase {
+        QStringList Lines;
+        QString Message;
+    };
+    const QString header = XmlHeaderUtf8;
+    const TCase cases[] = {
+        {{header, "<LUMO>", "<SETTINGS><LINKING>maybe</LINKING></SETTINGS>", "<NAME>x</NAMe>",
+          "</LUMO>"},
+         "Error reading XML around line 5: Expecting terminating tag \"</NAME>\" instead of "
+         "\"</NAMe>\""},
+        {{header, "<LUMO>", "<ATTRIBUTE><SCALE><SCALEVALUE/></SCALE><OPTION>5</OPTION>",
+          "<ATTRIBUTE><NAME>b</NAME></ATTRIBUTE></ATTRIBUTE>", "<OPTION>x"},
+         "Error reading XML around line 6: Missing tag \"</OPTION>\""},
+        {{header, "<MODEL>", "<A>", "</MODEL>"},
+         "Error reading XML around line 5: Expecting terminating tag \"</A>\" instead of "
+         "\"</MODEL>\""},
+        {{header, "<LUMO>", "<SETTINGS><LINKING>maybe</LINKING></SETTINGS>", "</LUMO>"},
+         "Error reading XML around line 3: \"maybe\" is not a valid Boolean value in "
+         "\"LINKING\""},
+        {{header, "<MODEL/>"}, "Nepoznan format datoteke \"SavedList\""},
+        {{header}, "Nepoznan format datoteke \"SavedList\""},
+    };
+    for (const TCase& c : cases) {
+        TLumoModel m;
+        EXPECT_EQ(MessageOf<Exception>([&] { LoadAllFromStringList(m, c.Lines); }), c.Message)
+            << c.Lines.join(u'|').toStdString();
+    }
+}
+
+// Option values are checked against the attribute's scale as it stands once the attribute is
+// read, each error naming the value's own line.
+TEST_F(ModelFile, OptionValuesAreCheckedAgainstTheLastScaleAtTheirLines) {
+    struct TCase {
+        const char* Body;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        // Values before their scale.
+        {"<ATTRIBUTE><NAME>A</NAME><OPTION>1</OPTION>\n<OPTION>2</OPTION>\n"
+         "<SCALE><SCALEVALUE/><SCALEVALUE/></SCALE></ATTRIBUTE>",
+         "Error reading XML around line 4: Value code \"2\" of option 2 of attribute \"A\" is "
+         "outside its scale"},
+        // A second scale replaces the first: its size decides.
+        {"<ATTRIBUTE><NAME>A</NAME><SCALE><SCALEVALUE/><SCALEVALUE/><SCALEVALUE/></SCALE>\n"
+         "<OPTION>2</OPTION><SCALE><SCALEVALUE/></SCALE></ATTRIBUTE>",
+         "Error reading XML around line 4: Value code \"2\" of option 1 of attribute \"A\" is "
+         "outside its scale"},
+        {"<ATTRIBUTE><NAME>A</NAME><SCALE><SCALEVALUE/></SCALE>\n<OPTION>2</OPTION>"
+         "<SCALE><SCALEVALUE/><SCALEVALUE/><SCALEVALUE/></SCALE></ATTRIBUTE>",
+         "<no exception>"},
+        // Values on lines out of a run: each keeps its own line.
+        {"<ATTRIBUTE><NAME>A</NAME><SCALE><SCALEVALUE/></SCALE>\n<OPTION>0</OPTION>\n"
+         "<OPTION>0</OPTION><OPTION>0</OPTION>\n\n<OPTION>0</OPTION>\n<OPTION>1</OPTION>"
+         "</ATTRIBUTE>",
+         "Error reading XML around line 8: Value code \"1\" of option 5 of attribute \"A\" is "
+         "outside its scale"},
+        // An inner attribute's error comes first, as it stands before the values are checked.
+        {"<ATTRIBUTE><NAME>A</NAME><SCALE><SCALEVALUE/></SCALE>\n<OPTION>1</OPTION>\n"
+         "<ATTRIBUTE><NAME>B</NAME><SCALE><SCALEVALUE/></SCALE><OPTION>7</OPTION></ATTRIBUTE>"
+         "</ATTRIBUTE>",
+         "Error reading XML around line 5: Value code \"7\" of option 1 of attribute \"B\" is "
+         "outside its scale"},
+    };
+    for (const TCase& c : cases) {
+        TLumoModel m;
+        EXPECT_EQ(MessageOf<Exception>(
+                      [&] { LoadAllFromStringList(m, Document(QString::fromLatin1(c.Body))); }),
+                  QString::fromLatin1(c.Message))
+            << c.Body;
+    }
+}
+
+TEST_F(ModelFile, AScaleTooLargeNamesItsAttributeWhereverTheNameStands) {
+    QString values;
+    for (int i = 0; i <= MaxScaleValues; ++i)
+        values += QStringLiteral("<SCALEVALUE/>");
+    TLumoModel m;
+    EXPECT_EQ(MessageOf<ELumoError>([&] {
+                  LoadAllFromStringList(m, Document("<ATTRIBUTE>\n<SCALE>" + values +
+                                                    "</SCALE>\n<OPTION>x</OPTION><NAME>Pozni"
+                                                    "</NAME><NAME>drugi</NAME></ATTRIBUTE>"));
+              }),
+              QStringLiteral("Error reading XML around line 4: The scale of attribute \"Pozni\" "
+                             "has more than %1 values")
+                  .arg(MaxScaleValues));
+}
+
+// A rule table longer or shorter than the function's is read as far as it goes, and the model
+// tells that it was read only partly.
+TEST_F(ModelFile, RuleTablesOfAnotherLengthSetTheWarning) {
+    struct TCase {
+        const char* Function;
+        bool Warning;
+    };
+    const TCase cases[] = {
+        {"<LOW>0120</LOW>", false},
+        {"<LOW>0120</LOW><HIGH>1221</HIGH><ENTERED>+-++</ENTERED>", false},
+        {"<LOW>012</LOW>", true},
+        {"<LOW>01201</LOW>", true},
+        {"<LOW>0120</LOW><HIGH>12212</HIGH>", true},
+        {"<LOW>0120</LOW><ENTERED>+-</ENTERED>", true},
+        {"<LOW>0120</LOW><ENTERED/>", true},
+        {"<CONSIST>False</CONSIST>", true},
+    };
+    for (const TCase& c : cases) {
+        TLumoModel m;
+        LoadAllFromStringList(
+            m, Document(QStringLiteral("<ATTRIBUTE><NAME>Y</NAME><SCALE><SCALEVALUE/><SCALEVALUE/>"
+                                       "<SCALEVALUE/></SCALE><FUNCTION>%1</FUNCTION>"
+                                       "<ATTRIBUTE><NAME>X</NAME><SCALE><SCALEVALUE/><SCALEVALUE/>"
+                                       "</SCALE></ATTRIBUTE><ATTRIBUTE><NAME>Z</NAME><SCALE>"
+                                       "<SCALEVALUE/><SCALEVALUE/></SCALE></ATTRIBUTE>"
+                                       "</ATTRIBUTE>")
+                            .arg(QString::fromLatin1(c.Function))));
+        EXPECT_EQ(m.LoadedFormatWarning(), c.Warning) << c.Function;
+        EXPECT_EQ(m.First()->Funct()->Count(), 4);
+    }
+}
+
+} // namespace
+} // namespace lumo
+
+namespace lumo {
+namespace {
+
+// The compact undo snapshot gives back the model that the whole snapshot's lines give, for the
+// rich model (with its options' values of every form) and the example (linked attributes).
+TEST_F(ModelFile, ModelSnapshotRestoresWhatTheWholeSnapshotReads) {
+    std::vector<std::unique_ptr<TLumoModel>> models;
+    models.push_back(std::make_unique<TLumoModel>());
+    BuildRichModel(*models.back());
+    models.push_back(std::make_unique<TLumoModel>());
+    LoadFromFile(*models.back(), QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo"));
+    models.back()->Evaluation();
+    for (const auto& m : models) {
+        QStringList whole;
+        SaveAllToStringList(*m, whole);
+        m->SetModified(true);
+        const TModelSnapshot snapshot = TModelSnapshot::Take(*m);
+        EXPECT_TRUE(m->Modified()); // taking a snapshot changes nothing
+        EXPECT_EQ(snapshot.OptCount(), m->OptCount());
+        // The lines hold no option.
+        EXPECT_FALSE(snapshot.Structure().join(QString()).contains(u"<OPTION>"));
+        const std::unique_ptr<TLumoModel> restored = snapshot.Restore();
+        EXPECT_FALSE(restored->Modified());
+        QStringList again;
+        SaveAllToStringList(*restored, again);
+        EXPECT_EQ(again, whole);
+        TLumoModel read;
+        LoadAllFromStringList(read, whole);
+        EXPECT_EQ(restored->Evaluate(), read.Evaluate());
+        EXPECT_EQ(restored->LoadedFormatWarning(), read.LoadedFormatWarning());
+    }
+}
+
+// Snapshots taken one after the other (the later sharing what did not change with the earlier)
+// each keep their own state.
+TEST_F(ModelFile, ModelSnapshotsInARowKeepTheirOwnState) {
+    TLumoModel m;
+    BuildRichModel(m);
+    const TModelSnapshot first = TModelSnapshot::Take(m);
+    m.First()->SetName(QStringLiteral("Skupaj"));
+    m.First()->Inputs(0)->SetOptVal(1, QStringLiteral("3"));
+    const TModelSnapshot second = TModelSnapshot::Take(m, &first);
+    QStringList lines;
+    SaveAllToStringList(*first.Restore(), lines);
+    EXPECT_TRUE(lines.join(QString()).contains(u"<NAME>Ocena</NAME>"));
+    SaveAllToStringList(*second.Restore(), lines);
+    EXPECT_TRUE(lines.join(QString()).contains(u"<NAME>Skupaj</NAME>"));
+    const std::unique_ptr<TLumoModel> restored = second.Restore();
+    EXPECT_EQ(restored->First()->Inputs(0)->OptVal(1), QStringLiteral("3"));
+    EXPECT_EQ(first.Restore()->First()->Inputs(0)->OptVal(1), QStringLiteral(">"));
 }
 
 } // namespace

@@ -62,14 +62,13 @@ public:
     /// What loading builds: a model to copy into the window's model.
     std::function<void(TLumoModel&)> Builder;
 
-    QStringList SaveAllToStringList(TLumoModel& AModel) override {
+    TModelSnapshot TakeSnapshot(const TLumoModel& AModel, const TModelSnapshot*) override {
         const int id = FNext++;
         FSnapshots[id] = CloneModel(AModel);
-        AModel.SetModified(false);
-        return {QStringLiteral("snapshot"), QString::number(id)};
+        return TModelSnapshot({QStringLiteral("snapshot"), QString::number(id)});
     }
-    std::unique_ptr<TLumoModel> LoadAllFromStringList(const QStringList& ALines) override {
-        return CloneModel(*FSnapshots.at(ALines.value(1).toInt()));
+    std::unique_ptr<TLumoModel> RestoreSnapshot(const TModelSnapshot& ASnapshot) override {
+        return CloneModel(*FSnapshots.at(ASnapshot.Structure().value(1).toInt()));
     }
     std::unique_ptr<TLumoAttribute> CloneSubtree(TLumoModel&, const TLumoAttribute* AAtt) override {
         return CloneAttribute(AAtt);

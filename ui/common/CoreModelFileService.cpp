@@ -11,17 +11,14 @@
 
 namespace lumo::ui {
 
-QStringList TCoreModelFileService::SaveAllToStringList(TLumoModel& AModel) {
-    QStringList lines;
-    lumo::SaveAllToStringList(AModel, lines);
-    return lines;
+TModelSnapshot TCoreModelFileService::TakeSnapshot(const TLumoModel& AModel,
+                                                   const TModelSnapshot* APrevious) {
+    return TModelSnapshot::Take(AModel, APrevious);
 }
 
 std::unique_ptr<TLumoModel>
-TCoreModelFileService::LoadAllFromStringList(const QStringList& ALines) {
-    auto model = std::make_unique<TLumoModel>();
-    lumo::LoadAllFromStringList(*model, ALines);
-    return model;
+TCoreModelFileService::RestoreSnapshot(const TModelSnapshot& ASnapshot) {
+    return ASnapshot.Restore();
 }
 
 std::unique_ptr<TLumoAttribute> TCoreModelFileService::CloneSubtree(TLumoModel& AModel,

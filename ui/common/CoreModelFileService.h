@@ -10,8 +10,8 @@ namespace lumo::ui {
 /// the decision-function text and the option tables.
 class TCoreModelFileService : public TModelFileService {
 public:
-    QStringList SaveAllToStringList(TLumoModel& AModel) override;
-    std::unique_ptr<TLumoModel> LoadAllFromStringList(const QStringList& ALines) override;
+    TModelSnapshot TakeSnapshot(const TLumoModel& AModel, const TModelSnapshot* APrevious) override;
+    std::unique_ptr<TLumoModel> RestoreSnapshot(const TModelSnapshot& ASnapshot) override;
     std::unique_ptr<TLumoAttribute> CloneSubtree(TLumoModel& AModel,
                                                  const TLumoAttribute* AAtt) override;
     TXmlForm LoadFromFile(TLumoModel& AModel, const QString& AFileName) override;

@@ -4,6 +4,7 @@
 // exports. The frame holds one (TCoreModelFileService, the core's file layer); tests give the
 // frame one of their own.
 
+#include "model/ModelSnapshot.h"
 #include "xml/XmlForm.h"
 
 #include <QString>
@@ -23,10 +24,12 @@ class TModelFileService {
 public:
     virtual ~TModelFileService() = default;
 
-    /// The whole model as the lines of the native file (an undo snapshot).
-    virtual QStringList SaveAllToStringList(TLumoModel& AModel) = 0;
-    /// A model read back from the lines of SaveAllToStringList.
-    virtual std::unique_ptr<TLumoModel> LoadAllFromStringList(const QStringList& ALines) = 0;
+    /// The whole model as an undo snapshot, sharing what is unchanged with APrevious (none for
+    /// the first). The model is not changed.
+    virtual TModelSnapshot TakeSnapshot(const TLumoModel& AModel,
+                                        const TModelSnapshot* APrevious) = 0;
+    /// A model read back from a snapshot of TakeSnapshot.
+    virtual std::unique_ptr<TLumoModel> RestoreSnapshot(const TModelSnapshot& ASnapshot) = 0;
     /// A detached deep copy of AAtt's subtree (scales, functions, option values).
     virtual std::unique_ptr<TLumoAttribute> CloneSubtree(TLumoModel& AModel,
                                                          const TLumoAttribute* AAtt) = 0;

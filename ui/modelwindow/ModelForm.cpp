@@ -1,8 +1,10 @@
 #include "ui/modelwindow/ModelForm.h"
 
+#include "formats/ModelFiles.h"
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
 #include "model/LumoModelStatus.h"
+#include "print/PainterCanvas.h"
 #include "reports/LumoRpt.h"
 #include "ui/common/Asker.h"
 #include "ui/common/Finally.h"
@@ -15,9 +17,7 @@
 #include "ui/modelwindow/EvaluationPage.h"
 #include "ui/modelwindow/OptionsPage.h"
 #include "ui/modelwindow/TreePage.h"
-#include "print/PainterCanvas.h"
 #include "ui/printing/ShowReportSequence.h"
-#include "formats/ModelFiles.h"
 #include "xml/XmlForm.h"
 
 #include <QAction>
@@ -224,20 +224,21 @@ void TModelForm::SaveModUndo() {
     TruncateModUndo(FModUndoPtr + 1);
     while (ModUndoCount() >= MaxModUndo)
         FModUndoList.erase(FModUndoList.begin());
-    FModUndoList.push_back(ModelSnapshot());
+    FModUndoList.push_back(ModelSnapshot(FModUndoList.empty() ? nullptr : &FModUndoList.back()));
     FModUndoPtr = ModUndoCount() - 1;
     UpdateForm();
 }
 
-QStringList TModelForm::ModelSnapshot() {
+TModelSnapshot TModelForm::ModelSnapshot(const TModelSnapshot* APrevious) {
     const bool modified = FModel->Modified();
     TFinally keep([this, modified] { FModel->SetModified(modified); });
-    return FServices.Files().SaveAllToStringList(*FModel);
+    return FServices.Files().TakeSnapshot(*FModel, APrevious);
 }
 
 void TModelForm::KeepOptionEdits() {
     if (FOptionsPage->OptionsEdited() && FModUndoPtr >= 0 && FModUndoPtr < ModUndoCount())
-        FModUndoList[static_cast<size_t>(FModUndoPtr)] = ModelSnapshot();
+        FModUndoList[static_cast<size_t>(FModUndoPtr)] =
+            ModelSnapshot(&FModUndoList[static_cast<size_t>(FModUndoPtr)]);
 }
 
 void TModelForm::TruncateModUndo(int AIndex) {
@@ -259,7 +260,7 @@ void TModelForm::RestoreModUndo() {
     });
     // The snapshot is read before anything is given up: a failure keeps the current model.
     std::unique_ptr<TLumoModel> model =
-        FServices.Files().LoadAllFromStringList(FModUndoList[static_cast<size_t>(FModUndoPtr)]);
+        FServices.Files().RestoreSnapshot(FModUndoList[static_cast<size_t>(FModUndoPtr)]);
     ReplaceModel(std::move(model));
     // An undone or redone state differs from the file: the close question must come.
     FModel->SetModified(true);

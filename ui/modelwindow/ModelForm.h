@@ -4,6 +4,7 @@
 // file commands; each page is a class of its own.
 
 #include "model/LumoAttribute.h"
+#include "model/ModelSnapshot.h"
 #include "ui/frame/ModelWindow.h"
 #include "xml/XmlForm.h"
 
@@ -134,8 +135,9 @@ private:
     /// Puts AModel in place of the window's model; the pages drop their pointers first.
     void ReplaceModel(std::unique_ptr<TLumoModel> AModel);
     bool ConfirmOverwrite(const QString& AFileName);
-    /// The model as an undo snapshot (the modified flag stays as it was).
-    QStringList ModelSnapshot();
+    /// The model as an undo snapshot (the modified flag stays as it was), sharing what is
+    /// unchanged with APrevious.
+    TModelSnapshot ModelSnapshot(const TModelSnapshot* APrevious);
     /// Option edits are not model undo steps: before a model undo or redo leaves the current
     /// state, its snapshot takes them, so that coming back to it brings them back.
     void KeepOptionEdits();
@@ -150,7 +152,7 @@ private:
     bool FShortcutsActive = false;
     TLumoAttributeList FBasicList{false};
     TLumoAttributeList FAllList{false};
-    std::vector<QStringList> FModUndoList;
+    std::vector<TModelSnapshot> FModUndoList;
     int FModUndoPtr = -1;
     QString FStatusText;
     TReportViewer FReportViewer;

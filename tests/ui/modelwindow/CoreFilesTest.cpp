@@ -6,6 +6,7 @@
 #include "model/LumoAttribute.h"
 #include "model/LumoFunction.h"
 #include "model/LumoModel.h"
+#include "model/LumoModelFile.h"
 #include "model/LumoScale.h"
 #include "ui/frame/MainForm.h"
 
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 using namespace lumo;
 using namespace lumo::ui;
@@ -209,6 +211,31 @@ TEST_F(CoreFilesTest, UndoRedoAndPasteWithTheNativeTextForm) {
     ASSERT_EQ(form->Model()->Root()->InpCount(), 2);
     EXPECT_EQ(form->Model()->Root()->Inputs(1)->InpCount(), 2);
     EXPECT_NE(form->Model()->Root()->Inputs(1)->Funct(), nullptr);
+}
+
+// The undo history keeps a model's options apart from its lines; undoing a change of the tree
+// gives back the model, options and all, as its whole native text form holds it.
+TEST_F(CoreFilesTest, UndoOfATreeChangeBringsBackTheOptionsExactly) {
+    const QString example = QStringLiteral(LUMO_EXAMPLES_DIR "/Avto.lmo");
+    TModelForm* form = Open(example);
+    ASSERT_NE(form, nullptr);
+    ASSERT_GT(form->Model()->OptCount(), 2);
+    const int tops = form->Model()->Root()->InpCount();
+    QStringList before;
+    SaveAllToStringList(*form->Model(), before);
+    QTreeWidget* tree = form->TreePage()->ModTreeView();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    form->Action(QStringLiteral("ModDupItem"))->trigger();
+    ASSERT_EQ(form->Model()->Root()->InpCount(), tops + 1);
+    form->Action(QStringLiteral("ModUndoItem"))->trigger();
+    ASSERT_EQ(form->Model()->Root()->InpCount(), tops);
+    QStringList after;
+    SaveAllToStringList(*form->Model(), after);
+    EXPECT_EQ(after, before);
+    const QStringList names = form->Model()->Options().Texts();
+    form->Action(QStringLiteral("ModRedoItem"))->trigger();
+    EXPECT_EQ(form->Model()->Root()->InpCount(), tops + 1);
+    EXPECT_EQ(form->Model()->Options().Texts(), names);
 }
 
 TEST_F(CoreFilesTest, TheExampleModelOpens) {

@@ -1,16 +1,18 @@
 #pragma once
-// The evaluated options of lumo-cli evaluate --json.
+// The evaluated options of a model in the JSON form of lumo-cli evaluate --json.
 
 #include "model/OptionStream.h"
 
 #include <string>
 #include <vector>
 
-namespace lumo::cli {
+namespace lumo {
 
-/// The evaluated options as one JSON document: the model's name, the attributes' paths and per
-/// option its name and the value names per attribute (null for an undefined value).
-class TJsonOptionOutput : public TOptionOutput {
+/// The evaluated options as one JSON document: {"model": NAME, "attributes": [PATH, ...],
+/// "options": [{"name": NAME, "values": {PATH: [VALUE NAME, ...] or null}}, ...]}, PATH being
+/// an attribute's "/"-path and null standing for an undefined value. The attributes are those of
+/// the option export (all of them or the basic ones, as the model's settings say).
+class TOptionJsonWriter : public TOptionOutput {
 public:
     void AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) override;
     void Finish(const TByteSink& ASink) override;
@@ -28,4 +30,4 @@ private:
     std::vector<std::string> FBack;
 };
 
-} // namespace lumo::cli
+} // namespace lumo

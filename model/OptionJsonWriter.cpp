@@ -1,4 +1,4 @@
-#include "cli/JsonOptionOutput.h"
+#include "model/OptionJsonWriter.h"
 
 #include "model/LumoAttribute.h"
 #include "model/LumoModel.h"
@@ -7,19 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumo::cli {
+namespace lumo {
 
 namespace {
 
-std::string Utf8(const QString& AText) {
-    return AText.toStdString();
+std::string Utf8(const QString& s) {
+    return s.toStdString();
 }
 
 // The value names of a stored value; null for an undefined one.
-nlohmann::ordered_json Values(const TLumoAttribute* AAtt, const QString& AValue) {
-    if (AValue.isEmpty())
+nlohmann::ordered_json Values(const TLumoAttribute* att, const QString& value) {
+    if (value.isEmpty())
         return nullptr;
-    const TLumoDiscreteScale* scale = AAtt->DiscreteScale();
+    const TLumoDiscreteScale* scale = att->DiscreteScale();
     nlohmann::ordered_json names = nlohmann::ordered_json::array();
     if (scale == nullptr)
         return names;
@@ -27,11 +27,11 @@ nlohmann::ordered_json Values(const TLumoAttribute* AAtt, const QString& AValue)
         if (v >= 0 && v < scale->Count())
             names.push_back(Utf8(scale->Names(v)));
     };
-    if (AValue == u"*") {
+    if (value == u"*") {
         for (int v = 0; v < scale->Count(); ++v)
             add(v);
     } else {
-        for (QChar c : AValue)
+        for (QChar c : value)
             add(TLumoAttribute::CharValue(c));
     }
     return names;
@@ -39,7 +39,7 @@ nlohmann::ordered_json Values(const TLumoAttribute* AAtt, const QString& AValue)
 
 } // namespace
 
-void TJsonOptionOutput::AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) {
+void TOptionJsonWriter::AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool AFront) {
     TLumoOptData part;
     part.LoadFromModel(&AModel, AFrom, ATo);
     if (!FStarted) {
@@ -76,12 +76,12 @@ void TJsonOptionOutput::AddOptions(TLumoModel& AModel, int AFrom, int ATo, bool 
         Flush(FSink);
 }
 
-void TJsonOptionOutput::Finish(const TByteSink& ASink) {
+void TOptionJsonWriter::Finish(const TByteSink& ASink) {
     Flush(ASink);
     ASink("]}\n");
 }
 
-void TJsonOptionOutput::Flush(const TByteSink& ASink) {
+void TOptionJsonWriter::Flush(const TByteSink& ASink) {
     if (!FHeadWritten) {
         FHeadWritten = true;
         ASink(QByteArray::fromStdString(FHead));
@@ -99,4 +99,4 @@ void TJsonOptionOutput::Flush(const TByteSink& ASink) {
     }
 }
 
-} // namespace lumo::cli
+} // namespace lumo

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Batch evaluation side by side with SQLite: a table of random options over the public car table
+# (six basic attributes, 1,728 rules) evaluated by lumo-cli evaluate, and the same work done by
+# sqlite3 as an indexed join of the option table with the rule table, result written to a file.
+# Checks that both give every option the same class; prints wall time, processor time and peak
+# memory of each run and the ratios.
+#
+#   bench/evaluate_vs_sqlite.sh [-n OPTIONS] [-k DIR] [-r REFERENCE_LUMO_CLI]
+#
+#   -n  number of options (default 1000000)
+#   -k  keep the data and outputs in DIR (default: a temporary folder, removed at the end)
+#   -r  also time another lumo-cli (an older build, say) on the same table
+# LUMO_CLI and BUILD_DIR choose the programs (default build/bin/).
+set -euo pipefail
+source "$(dirname "$0")/bench-common.sh"
+
+options=1000000
+keep=
+ref=
+while getopts "n:k:r:" opt; do
+    case $opt in
+    n) options=$OPTARG ;;
+    k) keep=$OPTARG ;;
+    r) ref=$OPTARG ;;
+    *) sed -n '2,14p' "$0" >&2; exit 2 ;;
+    esac
+done
+bench_need sqlite3 /usr/bin/time "$LUMO_CLI" "$CAR_DATA"
+bench_workdir "$keep"
+bench_car_data "$options"
+cp "$BENCH_ROOT/tests/data/public/car.data" "$WORK/rules.csv"
+cd "$WORK"
+
+# The database's whole job: read both tables, index the rules, join, write the classes in input
+# order.
+cat >join.sql <<'SQL'
+CREATE TABLE rules(buying TEXT, maint TEXT, doors TEXT, persons TEXT, lug_boot TEXT,
+                   safety TEXT, class TEXT);
+CREATE TABLE opts(name TEXT, buying TEXT, maint TEXT, doors TEXT, persons TEXT, lug_boot TEXT,
+                  safety TEXT);
+.import --csv rules.csv rules
+.mode tabs
+.import --skip 1 opts.tab opts
+CREATE UNIQUE INDEX rules_key ON rules(buying, maint, doors, persons, lug_boot, safety);
+.output sqlite-result.tab
+SELECT o.name, r.class, o.buying, o.maint, o.doors, o.persons, o.lug_boot, o.safety
+  FROM opts o JOIN rules r USING (buying, maint, doors, persons, lug_boot, safety)
+  ORDER BY o.rowid;
+.output stdout
+SQL
+
+common=(car.lmo --values text)
+bench_run sqlite sqlite3 :memory: -init join.sql .quit
+bench_run lumo "$LUMO_CLI" evaluate "${common[@]}" --options opts.tab --transpose -o lumo.tab
+bench_run lumo_csv "$LUMO_CLI" evaluate "${common[@]}" --options opts.csv --csv --transpose \
+    -o lumo.csv
+bench_run lumo_cols "$LUMO_CLI" evaluate "${common[@]}" --options opts-cols.tab --no-transpose \
+    -o lumo-cols.tab
+bench_run lumo_json "$LUMO_CLI" evaluate "${common[@]}" --options opts.tab --transpose --json \
+    -o lumo.json
+if [ -n "$ref" ]; then
+    bench_run reference "$ref" evaluate "${common[@]}" --options opts.tab --transpose -o ref.tab
+fi
+
+# The same class for every option, in the same order.
+tail -n +2 lumo.tab | tr -d '\r' | cut -f1,2 >lumo-classes.tab
+cut -f1,2 sqlite-result.tab >sqlite-classes.tab
+if ! cmp -s lumo-classes.tab sqlite-classes.tab; then
+    echo "$0: lumo-cli and sqlite3 give different classes:" >&2
+    diff lumo-classes.tab sqlite-classes.tab | head >&2
+    exit 1
+fi
+if [ -n "$ref" ] && ! cmp -s lumo.tab ref.tab; then
+    echo "$0: the two lumo-cli programs write different tables" >&2
+    exit 1
+fi
+
+echo "Evaluating $options options of the car table (classes identical):"
+bench_report
+for v in lumo lumo_csv lumo_cols lumo_json; do
+    bench_ratio sqlite "$v"
+done
+if [ -n "$ref" ]; then
+    bench_ratio reference lumo
+fi
