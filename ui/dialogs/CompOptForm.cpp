@@ -156,4 +156,11 @@ intarray TCompOptForm::CollectOptions() const {
     return options;
 }
 
+void TCompOptForm::showEvent(QShowEvent* AEvent) {
+    QDialog::showEvent(AEvent);
+    FOKBtn->setDefault(true);
+    if (qobject_cast<QPushButton*>(focusWidget()) != nullptr)
+        FOKBtn->setFocus();
+}
+
 } // namespace lumo::ui

@@ -34,6 +34,11 @@ public:
     QPushButton* OKBtn() const { return FOKBtn; }
     QPushButton* CancelBtn() const { return FCancelBtn; }
 
+protected:
+    /// A dialog kept between uses opens with "Primerjaj" for Enter, whichever button was
+    /// pressed last.
+    void showEvent(QShowEvent* AEvent) override;
+
 private:
     void ReferenceChange();
     void TickRule();

@@ -567,6 +567,13 @@ void TOptGenForm::WaitRun() {
     loop.exec();
 }
 
+void TOptGenForm::showEvent(QShowEvent* AEvent) {
+    QDialog::showEvent(AEvent);
+    FOKBtn->setDefault(true);
+    if (qobject_cast<QPushButton*>(focusWidget()) != nullptr)
+        FOKBtn->setFocus();
+}
+
 bool TOptGenForm::event(QEvent* AEvent) {
     // A status tip stops at the first window on its way up: the dialog is one.
     if (AEvent->type() == QEvent::StatusTip && parentWidget() != nullptr)

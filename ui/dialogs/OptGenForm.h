@@ -95,6 +95,9 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    /// A dialog kept between uses opens with "&Generiraj" for Enter, whichever button was
+    /// pressed last.
+    void showEvent(QShowEvent* AEvent) override;
     /// Passes the hints of the goal's tree (the attributes' descriptions) on to the window that
     /// opened the dialog, whose status line shows them.
     bool event(QEvent* AEvent) override;

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace lumo;
@@ -113,3 +115,31 @@ TEST_F(CompOptFormTest, OneOptionCanOnlyBeCancelled) {
 }
 
 } // namespace
+
+namespace {
+
+// Shows the dialog with focus on AButton, as after a click on it, then shows it again.
+void ReopenAfterPressing(QDialog& ADialog, QPushButton* AButton) {
+    ADialog.show();
+    ADialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ADialog));
+    AButton->setFocus();
+    ASSERT_TRUE(AButton->isDefault()) << "a focused button takes Enter while it has the focus";
+    ADialog.hide();
+    ADialog.show();
+    ADialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ADialog));
+}
+
+} // namespace
+
+TEST_F(CompOptFormTest, ReopenedEnterComparesWhicheverButtonWasPressedLast) {
+    dlg.SetUp(&model);
+    Tick(1);
+    ReopenAfterPressing(dlg, dlg.CancelBtn());
+    EXPECT_TRUE(dlg.OKBtn()->isDefault());
+    EXPECT_FALSE(dlg.CancelBtn()->isDefault());
+    QSignalSpy accepted(&dlg, &QDialog::accepted);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    EXPECT_EQ(accepted.count(), 1);
+}
