@@ -450,30 +450,53 @@ inline std::string_view LineAt(const char* AData, qsizetype AFrom, qsizetype ATo
 
 // --- Names of options, letter case aside
 
-inline std::uint64_t HashBytes(std::uint64_t AHash, const char* AData, size_t ASize) {
-    for (size_t i = 0; i < ASize; ++i)
-        AHash = (AHash ^ static_cast<unsigned char>(AData[i])) * 0x100000001B3ULL;
-    return AHash;
+/// The bits that make ASCII capitals of the eight bytes of AWord (all below 0x80) small letters.
+inline std::uint64_t CapitalBits(std::uint64_t AWord) {
+    const std::uint64_t fromA = AWord + 0x3F3F3F3F3F3F3F3FULL;  // a byte's top bit: from 'A'
+    const std::uint64_t afterZ = AWord + 0x2525252525252525ULL; // and after 'Z'
+    return (fromA & ~afterZ & 0x8080808080808080ULL) >> 2;
 }
 
-constexpr std::uint64_t HashStart = 0xCBF29CE484222325ULL;
+/// A hash of bytes taken eight at a time, with ASCII capitals read as small letters when
+/// AFoldAscii (the bytes are then all ASCII).
+inline std::uint64_t HashBytes(const char* AData, size_t ASize, bool AFoldAscii) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL ^ ASize;
+    auto mix = [&](std::uint64_t AWord) {
+        if (AFoldAscii)
+            AWord |= CapitalBits(AWord);
+        hash = (hash ^ AWord) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= ASize; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, AData + i, 8);
+        mix(word);
+    }
+    if (i < ASize) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, AData + i, ASize - i);
+        mix(word);
+    }
+    // Every bit of the hash depends on every byte: the check of repeated names uses both ends.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ULL;
+    return hash ^ (hash >> 33);
+}
 
 inline std::uint64_t FoldedHash(const QString& AName) {
     const QByteArray folded = AName.toCaseFolded().toUtf8();
-    return HashBytes(HashStart, folded.constData(), static_cast<size_t>(folded.size()));
+    return HashBytes(folded.constData(), static_cast<size_t>(folded.size()), false);
 }
 
 /// The hash of a name from the table compared without regard to letter case, as the import
-/// compares option names.
+/// compares option names: an ASCII name hashes as its case-folded text does.
 inline std::uint64_t FoldedHash(std::string_view AName, TTableText& AText) {
     if (!IsAscii(AName.data(), static_cast<qsizetype>(AName.size())))
         return FoldedHash(AText.Decode(AName));
-    std::uint64_t hash = HashStart;
-    for (const char ch : AName) {
-        const char c = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
-    }
-    return hash;
+    return HashBytes(AName.data(), AName.size(), true);
 }
 
 // --- Output bytes

@@ -413,6 +413,35 @@ QByteArray Table(const std::vector<QStringList>& ARows, bool ATransposed) {
     return (lines.join(u'\n') + u'\n').toUtf8();
 }
 
+// Options of the table that name each other, letter case aside, are for the general reader;
+// names that only look alike are not.
+TEST(OptionBatch, FindsRepeatedNamesLetterCaseAside) {
+    const struct {
+        const char* First;
+        const char* Second;
+        bool Repeated;
+    } cases[] = {
+        {"abc", "ABC", true},
+        {"Možnost", "MOŽNOST", true},
+        {"a long name@[z]`{", "A LONG NAME@[Z]`{", true},
+        {"abc", "abd", false},
+        {"a long name 1", "a long name 2", false},
+        {"@[", "`{", false}, // next to the capitals, not folded
+        {"ab", "ab ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.First);
+        for (const bool transposed : {true, false}) {
+            TCase t;
+            t.Transposed = transposed;
+            const QByteArray table =
+                Table({{"", "Nakup"}, {c.First, "drag"}, {c.Second, "poceni"}}, transposed);
+            QByteArray got;
+            EXPECT_EQ(Batch(t, table, got), !c.Repeated);
+        }
+    }
+}
+
 // "?" is an undefined value and "*" any value; an empty cell, also one missing at the end of a
 // line, is any value; an aggregate whose inputs are all known and that can be any value of its
 // scale is any value, not undefined.
