@@ -112,13 +112,23 @@ public:
 
     /// One value of output attribute AColumn as a cell of a table line, its separator first.
     void Cell(TBytes& AOut, size_t AColumn, std::uint32_t ACell) {
-        TTexts& texts = FTexts[AColumn];
+        // The common case, a known short text, small enough to be inlined in the caller's loop.
+        const TTexts& texts = FTexts[AColumn];
         if (ACell < texts.Cells.size()) {
             const TSpan span = texts.Cells[ACell];
             if (span.Size <= 16) {
                 AOut.PutShort(texts.Arena.data() + span.From, span.Size);
                 return;
             }
+        }
+        OtherCell(AOut, AColumn, ACell);
+    }
+
+private:
+    [[gnu::noinline]] void OtherCell(TBytes& AOut, size_t AColumn, std::uint32_t ACell) {
+        TTexts& texts = FTexts[AColumn];
+        if (ACell < texts.Cells.size()) {
+            const TSpan span = texts.Cells[ACell];
             if (span.Size != TSpan::Unknown) {
                 AOut.Put(std::string_view(texts.Arena).substr(span.From, span.Size));
                 return;
@@ -136,6 +146,7 @@ public:
         AOut.Put(cell);
     }
 
+public:
     /// A name as a cell of a table line: from the table's bytes, or a text of the model.
     void NameCell(TBytes& AOut, std::string_view AName, TTableText& AText) {
         if (PlainAscii(AName, FSettings.Csv) || (FCopyUtf8 && !FSettings.Csv)) {

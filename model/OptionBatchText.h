@@ -458,10 +458,14 @@ inline std::uint64_t CapitalBits(std::uint64_t AWord) {
 }
 
 /// A hash of bytes taken eight at a time, with ASCII capitals read as small letters when
-/// AFoldAscii (the bytes are then all ASCII).
-inline std::uint64_t HashBytes(const char* AData, size_t ASize, bool AFoldAscii) {
+/// AFoldAscii. AAny gets the bytes or-ed together: with AFoldAscii the hash holds only when they
+/// are all ASCII.
+inline std::uint64_t HashBytes(const char* AData, size_t ASize, bool AFoldAscii,
+                               std::uint64_t& AAny) {
     std::uint64_t hash = 0xCBF29CE484222325ULL ^ ASize;
+    std::uint64_t any = 0;
     auto mix = [&](std::uint64_t AWord) {
+        any |= AWord;
         if (AFoldAscii)
             AWord |= CapitalBits(AWord);
         hash = (hash ^ AWord) * 0x9E3779B97F4A7C15ULL;
@@ -474,10 +478,13 @@ inline std::uint64_t HashBytes(const char* AData, size_t ASize, bool AFoldAscii)
         mix(word);
     }
     if (i < ASize) {
+        // Names are short: the last bytes gathered one by one, without a call.
         std::uint64_t word = 0;
-        std::memcpy(&word, AData + i, ASize - i);
+        for (size_t k = 0; i + k < ASize; ++k)
+            word |= std::uint64_t(static_cast<unsigned char>(AData[i + k])) << (8 * k);
         mix(word);
     }
+    AAny = any;
     // Every bit of the hash depends on every byte: the check of repeated names uses both ends.
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDULL;
@@ -488,15 +495,18 @@ inline std::uint64_t HashBytes(const char* AData, size_t ASize, bool AFoldAscii)
 
 inline std::uint64_t FoldedHash(const QString& AName) {
     const QByteArray folded = AName.toCaseFolded().toUtf8();
-    return HashBytes(folded.constData(), static_cast<size_t>(folded.size()), false);
+    std::uint64_t any = 0;
+    return HashBytes(folded.constData(), static_cast<size_t>(folded.size()), false, any);
 }
 
 /// The hash of a name from the table compared without regard to letter case, as the import
 /// compares option names: an ASCII name hashes as its case-folded text does.
 inline std::uint64_t FoldedHash(std::string_view AName, TTableText& AText) {
-    if (!IsAscii(AName.data(), static_cast<qsizetype>(AName.size())))
+    std::uint64_t any = 0;
+    const std::uint64_t hash = HashBytes(AName.data(), AName.size(), true, any);
+    if ((any & 0x8080808080808080ULL) != 0)
         return FoldedHash(AText.Decode(AName));
-    return HashBytes(AName.data(), AName.size(), true);
+    return hash;
 }
 
 // --- Output bytes
