@@ -659,7 +659,7 @@ public:
     bool Find(std::string_view AText, const char* AEnd, std::uint32_t& ACell, bool& AValid) const {
         const std::uint64_t head = Head(AText, AEnd);
         const TSlot& slot = FSlots[Place(head, AText.size())];
-        if (slot.Used && slot.Head == head && slot.Text.size() == AText.size() &&
+        if (slot.Head == head && slot.Size == AText.size() &&
             (AText.size() <= 8 ||
              std::memcmp(slot.Text.data() + 8, AText.data() + 8, AText.size() - 8) == 0)) {
             ACell = slot.Cell;
@@ -676,8 +676,9 @@ public:
     void Add(std::string_view AText, const char* AEnd, std::uint32_t ACell, bool AValid) {
         const std::uint64_t head = Head(AText, AEnd);
         TSlot& slot = FSlots[Place(head, AText.size())];
-        const TSlot entry{head, std::string(AText), ACell, AValid, true};
-        if (!slot.Used)
+        const TSlot entry{head, static_cast<std::uint32_t>(AText.size()), ACell, AValid,
+                          std::string(AText)};
+        if (slot.Size == TSlot::Unused && AText.size() < TSlot::Unused)
             slot = entry;
         else
             FMore.emplace(entry.Text, entry);
@@ -700,12 +701,15 @@ private:
     static size_t Place(std::uint64_t AHead, size_t ASize) {
         return static_cast<size_t>(((AHead + ASize) * 0x9E3779B97F4A7C15ULL) >> 58);
     }
+    // What a lookup compares first, together: the head, the size (Unused for an empty slot) and
+    // the value.
     struct TSlot {
+        static constexpr std::uint32_t Unused = 0xFFFFFFFFu;
         std::uint64_t Head = 0;
-        std::string Text;
+        std::uint32_t Size = Unused;
         std::uint32_t Cell = 0;
         bool Valid = false;
-        bool Used = false;
+        std::string Text;
     };
     // Looked up by a view of the table's bytes, without making a string of them.
     struct THash {
