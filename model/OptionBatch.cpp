@@ -1102,8 +1102,8 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                     rows.NameCell(out, name(j), names);
                 }
             } else {
-                for (qsizetype j = first; j < last; ++j)
-                    rows.Cell(out, line - 1, cell(line - 1, j));
+                rows.Cells(out, line - 1, first, last,
+                           [&](qsizetype j) { return cell(line - 1, j); });
             }
             texts[k].Done = true;
         },

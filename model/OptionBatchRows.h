@@ -11,7 +11,9 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -122,6 +124,34 @@ public:
             }
         }
         OtherCell(AOut, AColumn, ACell);
+    }
+
+    /// The values AGet(j) of output attribute AColumn for j from AFrom to ATo, as Cell writes
+    /// them: known short texts copied in a loop of their own, in blocks with room made once.
+    template <typename TGet>
+    void Cells(TBytes& AOut, size_t AColumn, qsizetype AFrom, qsizetype ATo, const TGet& AGet) {
+        constexpr qsizetype Block = 1024;
+        for (qsizetype from = AFrom; from < ATo;) {
+            const qsizetype to = std::min(ATo, from + Block);
+            char* const start = AOut.Room(static_cast<size_t>(to - from) * 16);
+            char* out = start;
+            const TTexts& texts = FTexts[AColumn];
+            const char* arena = texts.Arena.data();
+            const TSpan* spans = texts.Cells.data();
+            const size_t known = texts.Cells.size();
+            qsizetype j = from;
+            for (; j < to; ++j) {
+                const std::uint32_t cell = AGet(j);
+                if (cell >= known || spans[cell].Size > 16)
+                    break;
+                std::memcpy(out, arena + spans[cell].From, 16);
+                out += spans[cell].Size;
+            }
+            AOut.Grown(static_cast<size_t>(out - start));
+            if (j < to)
+                OtherCell(AOut, AColumn, AGet(j++));
+            from = j;
+        }
     }
 
 private:

@@ -556,6 +556,13 @@ public:
         std::memcpy(FData + FSize, AText, 16);
         FSize += ASize;
     }
+    /// Room for ASize bytes after those written, to be filled and then counted by Grown.
+    char* Room(size_t ASize) {
+        if (FSize + ASize > FCapacity)
+            Grow(ASize);
+        return FData + FSize;
+    }
+    void Grown(size_t ASize) { FSize += ASize; }
     std::string_view View() const { return {FData, FSize}; }
     /// Empties the bytes, keeping their room.
     void Clear() { FSize = 0; }
