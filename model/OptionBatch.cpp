@@ -965,27 +965,30 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                     for (qsizetype j = std::max(from, line.Cells); j < anyTo; ++j)
                         cells[static_cast<size_t>(j - from) * places +
                               static_cast<size_t>(target)] = TOptionBatchEvaluator::AnyValue;
+                    // The values of the segments the rows lie in, segment by segment.
                     const TSegment* segment = line.SegmentOf(from);
-                    const TSegment* segments = line.Segments.data();
-                    for (int k = 0; k < n && segment != nullptr; ++k) {
-                        const qsizetype j = from + k;
-                        while (j >= segment->First + segment->Cells) {
-                            if (++segment == segments + line.Segments.size())
-                                break;
+                    const TSegment* const segmentsEnd = line.Segments.data() + line.Segments.size();
+                    std::uint32_t* const column = cells.data() + target;
+                    for (qsizetype j = from;
+                         segment != nullptr && segment != segmentsEnd && j < from + n;) {
+                        const qsizetype segmentEnd = segment->First + segment->Cells;
+                        if (j >= segmentEnd) {
+                            ++segment;
+                            continue;
                         }
-                        if (segment == segments + line.Segments.size())
-                            break;
-                        std::uint32_t value =
-                            segment->Values.At(static_cast<size_t>(j - segment->First));
-                        if (value & TSharedSets::Mark)
-                            value = ownCell(t, value);
-                        cells[static_cast<size_t>(k) * places + static_cast<size_t>(target)] =
-                            value;
+                        for (const qsizetype to = std::min(from + n, segmentEnd); j < to; ++j) {
+                            std::uint32_t value =
+                                segment->Values.At(static_cast<size_t>(j - segment->First));
+                            if (value & TSharedSets::Mark)
+                                value = ownCell(t, value);
+                            column[static_cast<size_t>(j - from) * places] = value;
+                        }
                     }
                 }
                 eval.Evaluate(cells.data(), n, values.data(), nullptr);
-                for (int k = 0; k < n; ++k)
-                    for (size_t o = 0; o < outputs; ++o) {
+                // Output by output: each one's results lie side by side.
+                for (size_t o = 0; o < outputs; ++o)
+                    for (int k = 0; k < n; ++k) {
                         std::uint32_t v = values[static_cast<size_t>(k) * outputs + o];
                         if (v >= 0x10000) {
                             const int place = eval.OutputPlace(o);
