@@ -10,7 +10,8 @@
 #   -h  print this help
 #   -n  number of options (default 1000000)
 #   -k  keep the data and outputs in DIR (default: a temporary folder, removed at the end)
-#   -r  also time another lumo-cli (an older build, say) on the same table
+#   -r  also time another lumo-cli (an older build, say) on the same tables, each form right
+#       after this one's, and check that both write the same files
 # LUMO_CLI and BUILD_DIR choose the programs (default build/bin/).
 set -euo pipefail
 source "$(dirname "$0")/bench-common.sh"
@@ -52,17 +53,23 @@ SELECT o.name, r.class, o.buying, o.maint, o.doors, o.persons, o.lug_boot, o.saf
 SQL
 
 common=(car.lmo --values text)
+# The four forms: LABEL, output file and the options of each.
+forms=(
+    "lumo lumo.tab --options opts.tab --transpose"
+    "lumo_csv lumo.csv --options opts.csv --csv --transpose"
+    "lumo_cols lumo-cols.tab --options opts-cols.tab --no-transpose"
+    "lumo_json lumo.json --options opts.tab --transpose --json"
+)
 bench_run sqlite sqlite3 :memory: -init join.sql .quit
-bench_run lumo "$LUMO_CLI" evaluate "${common[@]}" --options opts.tab --transpose -o lumo.tab
-bench_run lumo_csv "$LUMO_CLI" evaluate "${common[@]}" --options opts.csv --csv --transpose \
-    -o lumo.csv
-bench_run lumo_cols "$LUMO_CLI" evaluate "${common[@]}" --options opts-cols.tab --no-transpose \
-    -o lumo-cols.tab
-bench_run lumo_json "$LUMO_CLI" evaluate "${common[@]}" --options opts.tab --transpose --json \
-    -o lumo.json
-if [ -n "$ref" ]; then
-    bench_run reference "$ref" evaluate "${common[@]}" --options opts.tab --transpose -o ref.tab
-fi
+for form in "${forms[@]}"; do
+    read -r label out args <<<"$form"
+    # shellcheck disable=SC2086 # the options are words
+    bench_run "$label" "$LUMO_CLI" evaluate "${common[@]}" $args -o "$out"
+    if [ -n "$ref" ]; then
+        # shellcheck disable=SC2086
+        bench_run "ref_$label" "$ref" evaluate "${common[@]}" $args -o "ref-$out"
+    fi
+done
 
 # The same class for every option, in the same order.
 tail -n +2 lumo.tab | tr -d '\r' | cut -f1,2 >lumo-classes.tab
@@ -72,9 +79,14 @@ if ! cmp -s lumo-classes.tab sqlite-classes.tab; then
     diff lumo-classes.tab sqlite-classes.tab | head >&2
     exit 1
 fi
-if [ -n "$ref" ] && ! cmp -s lumo.tab ref.tab; then
-    echo "$0: the two lumo-cli programs write different tables" >&2
-    exit 1
+if [ -n "$ref" ]; then
+    for form in "${forms[@]}"; do
+        read -r label out args <<<"$form"
+        if ! cmp -s "$out" "ref-$out"; then
+            echo "$0: the two lumo-cli programs write different files ($out)" >&2
+            exit 1
+        fi
+    done
 fi
 
 echo "Evaluating $options options of the car table (classes identical):"
@@ -83,5 +95,7 @@ for v in lumo lumo_csv lumo_cols lumo_json; do
     bench_ratio sqlite "$v"
 done
 if [ -n "$ref" ]; then
-    bench_ratio reference lumo
+    for v in lumo lumo_csv lumo_cols lumo_json; do
+        bench_ratio "ref_$v" "$v"
+    done
 fi
