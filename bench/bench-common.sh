@@ -6,6 +6,24 @@ BUILD_DIR=${BUILD_DIR:-$BENCH_ROOT/build}
 LUMO_CLI=${LUMO_CLI:-$BUILD_DIR/bin/lumo-cli}
 CAR_DATA=${CAR_DATA:-$BUILD_DIR/bin/bench_car_data}
 
+# bench_options "$@": the options of every comparison script (-h, -n N, -k DIR, -r OTHER) into
+# $options, $keep and $ref.
+bench_options() {
+    options=1000000
+    keep=
+    ref=
+    local opt OPTIND=1
+    while getopts "hn:k:r:" opt; do
+        case $opt in
+        n) options=$OPTARG ;;
+        k) keep=$OPTARG ;;
+        r) ref=$OPTARG ;;
+        h) bench_usage; exit 0 ;;
+        *) bench_usage >&2; exit 2 ;;
+        esac
+    done
+}
+
 bench_need() {
     local p
     for p in "$@"; do

@@ -16,18 +16,7 @@
 set -euo pipefail
 source "$(dirname "$0")/bench-common.sh"
 
-options=1000000
-keep=
-ref=
-while getopts "hn:k:r:" opt; do
-    case $opt in
-    n) options=$OPTARG ;;
-    k) keep=$OPTARG ;;
-    r) ref=$OPTARG ;;
-    h) bench_usage; exit 0 ;;
-    *) bench_usage >&2; exit 2 ;;
-    esac
-done
+bench_options "$@"
 bench_need xmllint /usr/bin/time "$LUMO_CLI" "$CAR_DATA"
 bench_workdir "$keep"
 bench_car_data "$options"
