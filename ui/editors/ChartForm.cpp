@@ -8,12 +8,12 @@
 #include "ui/dialogs/SettingsForm.h"
 #include "ui/editors/FunctionChart.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
@@ -576,8 +576,9 @@ void TChartForm::CopyChart() {
 }
 
 void TChartForm::SaveChart() {
-    const TFileChoice choice = Asker().SaveFileDialog(
-        this, {QStringLiteral("Shrani grafikon"), PictureFilter(), QStringLiteral("png"), {}});
+    const TFileChoice choice =
+        Asker().SaveFileDialog(this, {QStringLiteral("Shrani grafikon"), PictureFilter(),
+                                      QStringLiteral("png"), ArgName(-1) + QStringLiteral(".png")});
     if (!choice.Accepted)
         return;
     if (QFileInfo::exists(choice.FileName) &&

@@ -97,11 +97,10 @@ std::vector<int> TChartBuilder::SelectedOptions() const {
 
 QStringList TChartBuilder::DistinctLabels(const QStringList& ALabels) {
     QStringList result;
+    QHash<QString, int> seen;
     for (const QString& label : ALabels) {
-        QString text = label;
-        while (result.contains(text))
-            text += ZeroWidthSpace;
-        result << text;
+        const int n = seen[label]++;
+        result << (n == 0 ? label : label + QString(n, ZeroWidthSpace));
     }
     return result;
 }
@@ -156,7 +155,7 @@ void TChartBuilder::FillBars(QChart* AChart) const {
         bars.push_back({TSegment{r.Low + 1.0, ChartValueColor(FModel, att, r.Low)},
                         TSegment{double(r.High - r.Low), ChartValueColor(FModel, att, -r.High)}});
         longest = std::max(longest, r.High + 1.0);
-        categories << (FOptNames ? FModel.Options().Strings(*it) : QStringLiteral(" "));
+        categories << (FOptNames ? FModel.Options().Strings(*it) : QString::number(*it));
     }
     // One bar set per segment and colour: a bar's first segment lies in exactly one set of the
     // first group and its second in one of the second group, so the stacking order holds.
@@ -183,6 +182,8 @@ void TChartBuilder::FillBars(QChart* AChart) const {
     optionAxis->append(DistinctLabels(categories));
     StyleAxis(optionAxis);
     optionAxis->setGridLineVisible(false);
+    // Without option names the bars are not labelled.
+    optionAxis->setLabelsVisible(FOptNames);
     AChart->addAxis(optionAxis, Qt::AlignLeft);
     series->attachAxis(optionAxis);
     QAbstractAxis* valueAxis = NewValueAxis(att, 0, longest, FFullNames);
@@ -207,7 +208,11 @@ void TChartBuilder::FillArrows(QChart* AChart) const {
                 text += QStringLiteral("; ");
             text += FModel.Options().Strings(k);
         }
+    // Marks that look the same are drawn once: one point series per colour, one arrow per
+    // colour and pair of cells (many options share few cells).
     std::vector<QXYSeries*> marks;
+    QHash<QRgb, QScatterSeries*> points;
+    QHash<QString, QLineSeries*> arrows;
     double maxX = 0;
     double maxY = 0;
     for (auto it = options.rbegin(); it != options.rend(); ++it) {
@@ -221,19 +226,31 @@ void TChartBuilder::FillArrows(QChart* AChart) const {
         maxY = std::max({maxY, from.y(), to.y()});
         // Only the first mark drawn at a cell carries the names of the options there.
         const QString label = names.take(TCell(rx.Low, ry.Low));
-        QXYSeries* s;
         if (from == to) {
-            auto* point = new QScatterSeries;
-            point->setObjectName(QStringLiteral("Point"));
-            point->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-            point->setMarkerSize(15);
-            point->setColor(colour);
-            point->setBorderColor(colour.darker(140));
+            QScatterSeries*& point = points[colour.rgb()];
+            if (point == nullptr) {
+                point = new QScatterSeries;
+                point->setObjectName(QStringLiteral("Point"));
+                point->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+                point->setMarkerSize(15);
+                point->setColor(colour);
+                point->setBorderColor(colour.darker(140));
+                marks.push_back(point);
+            } else if (point->points().contains(from)) {
+                continue;
+            }
             point->append(from);
-            TChartMarks::SetPointLabels(point, {label});
-            s = point;
+            TChartMarks::SetPointLabels(point, TChartMarks::PointLabels(point) << label);
         } else {
-            auto* arrow = new QLineSeries;
+            QLineSeries*& arrow = arrows[QStringLiteral("%1 %2 %3 %4 %5")
+                                             .arg(colour.rgb())
+                                             .arg(from.x())
+                                             .arg(from.y())
+                                             .arg(to.x())
+                                             .arg(to.y())];
+            if (arrow != nullptr)
+                continue;
+            arrow = new QLineSeries;
             arrow->setObjectName(QStringLiteral("Arrow"));
             arrow->setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap));
             arrow->append(from);
@@ -243,12 +260,11 @@ void TChartBuilder::FillArrows(QChart* AChart) const {
             arrow->setPointConfiguration(1, QXYSeries::PointConfiguration::Visibility, false);
             TChartMarks::SetArrow(arrow, true);
             TChartMarks::SetPointLabels(arrow, {label, QString()});
-            s = arrow;
+            marks.push_back(arrow);
         }
-        s->setName(FModel.Options().Strings(k));
-        AChart->addSeries(s);
-        marks.push_back(s);
     }
+    for (QXYSeries* s : marks)
+        AChart->addSeries(s);
     QAbstractAxis* x = NewValueAxis(ax, 1, maxX, FFullNames);
     QAbstractAxis* y = NewValueAxis(ay, 1, maxY, FFullNames);
     AChart->addAxis(x, Qt::AlignBottom);

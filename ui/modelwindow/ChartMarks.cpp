@@ -102,7 +102,9 @@ void TChartMarks::DrawLabels(QPainter* APainter, QXYSeries* ASeries,
     const QPointF centre = plot.center();
     const bool polar = FChart->chartType() == QChart::ChartTypePolar;
     for (int i = 0; i < labels.size() && i < ASeries->count(); ++i) {
-        const QString text = labels[i].trimmed();
+        // The names of many options at one cell are cut to a part of the plot's width.
+        const QString text =
+            fm.elidedText(labels[i].trimmed(), Qt::ElideRight, std::max(80.0, plot.width() / 3));
         if (text.isEmpty())
             continue;
         const QPointF p = FChart->mapToPosition(ASeries->at(i), ASeries);

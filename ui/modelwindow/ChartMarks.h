@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QGraphicsObject>
+#include <QPair>
+#include <QPoint>
 #include <QStringList>
 
 class QChart;

@@ -238,7 +238,7 @@ TEST_F(ChartPageTest, BarsStackTheLowestValueAndTheRestOfTheRangeInTheirColours)
     EXPECT_EQ(AxisLabels(Axis(page->Chart1(), Qt::AlignBottom)),
               QStringList({"1@1", "2@2", "3@3"}));
     options = qobject_cast<QBarCategoryAxis*>(Axis(page->Chart1(), Qt::AlignLeft));
-    EXPECT_EQ(Visible(options->categories()), QStringList(5, QStringLiteral(" ")));
+    EXPECT_FALSE(options->labelsVisible());
     EXPECT_EQ(Bars(page->Chart1()).size(), 5);
     EXPECT_FALSE(form->Model()->Selected(0));
 }
@@ -253,23 +253,28 @@ TEST_F(ChartPageTest, PointsWhereLowAndHighMeetArrowsOtherwiseAndOneLabelPerCell
     for (QAbstractSeries* s : series) {
         const auto* xy = qobject_cast<QXYSeries*>(s);
         ASSERT_NE(xy, nullptr);
-        QStringList points;
-        for (const QPointF& p : xy->points())
-            points << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
-        marks << QStringLiteral("%1 %2 %3 [%4] %5")
-                     .arg(xy->objectName(), xy->name(), points.join(QLatin1String("->")),
-                          TChartMarks::PointLabels(xy).value(0),
-                          xy->color() == Bad() ? QStringLiteral("bad") : xy->color().name());
+        const QString colour = xy->color() == Bad() ? QStringLiteral("bad") : xy->color().name();
+        const QStringList labels = TChartMarks::PointLabels(xy);
+        const auto at = [xy](int i) {
+            return QStringLiteral("%1,%2").arg(xy->at(i).x()).arg(xy->at(i).y());
+        };
+        if (TChartMarks::IsArrow(xy))
+            marks << QStringLiteral("Arrow %1->%2 [%3] %4")
+                         .arg(at(0), at(1), labels.value(0), colour);
+        else
+            for (int i = 0; i < xy->count(); ++i)
+                marks << QStringLiteral("Point %1 [%2] %3").arg(at(i), labels.value(i), colour);
     }
-    // Drawn from the last option to the first; Rabljeni (any of the three lowest values on
-    // TEHN) shares its lowest cell with Mestni and carries both names.
+    // Drawn from the last option to the first, points of one colour in one series; Rabljeni
+    // (any of the three lowest values on TEHN) shares its lowest cell with Mestni and carries
+    // both names.
     EXPECT_EQ(marks, QStringList({
-                         "Arrow Rabljeni 3,1->3,3 [Mestni; Rabljeni] bad",
-                         "Point Terenec 1,3 [Terenec] bad",
-                         "Point Luksuzni 1,4 [Luksuzni] bad",
-                         "Point Športni 1,2 [Športni] bad",
-                         "Point Družinski 2,4 [Družinski] #0000ff",
-                         "Point Mestni 3,1 [] bad",
+                         "Arrow 3,1->3,3 [Mestni; Rabljeni] bad",
+                         "Point 1,3 [Terenec] bad",
+                         "Point 1,4 [Luksuzni] bad",
+                         "Point 1,2 [Športni] bad",
+                         "Point 3,1 [] bad",
+                         "Point 2,4 [Družinski] #0000ff",
                      }));
     EXPECT_TRUE(TChartMarks::IsArrow(qobject_cast<QXYSeries*>(series[0])));
     QAbstractAxis* x = Axis(page->Chart2(), Qt::AlignBottom);
