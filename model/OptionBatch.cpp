@@ -5,6 +5,7 @@
 #include "model/LumoModel.h"
 #include "model/LumoModelFile.h"
 #include "model/OptionBatchEvaluator.h"
+#include "model/OptionBatchKnownRows.h"
 #include "model/OptionBatchRows.h"
 #include "model/OptionBatchText.h"
 #include "model/OptionTable.h"
@@ -370,7 +371,6 @@ public:
         // The output of a piece is about as long as its lines with the results added; the JSON
         // form names every value's attribute, some five times as long.
         APiece.Out.Reserve(static_cast<size_t>(APiece.To - APiece.From) * (FJson ? 6 : 2));
-        std::vector<std::string_view> names(Rows);
         std::vector<std::uint32_t> cells(static_cast<size_t>(Rows) * places);
         std::vector<std::uint32_t> out(static_cast<size_t>(Rows) * outputs);
         std::vector<std::uint32_t> keys(Rows);
@@ -382,11 +382,28 @@ public:
         FRows->CountLossyNames(FCountLossy ? &APiece.Lossy : nullptr);
         TRowCursor rows(AData, APiece.From, APiece.To, FCsv);
         while (!rows.AtEnd()) {
-            // A batch of rows: read, evaluated, written.
+            // A batch of rows: read, the new ones evaluated, written.
             held.clear();
+            FEntries.clear();
             int n = 0;
             qsizetype lines = 0; // the lines read, blank ones among them
-            while (n < Rows && !rows.AtEnd()) {
+            while (n < Rows && FEntries.size() < MaxEntries && !rows.AtEnd()) {
+                TEntry entry;
+                qsizetype next = 0;
+                if (FKnown.Active() && rows.PeekRest(entry.Name, entry.Rest, next) &&
+                    !IsBlankCell(entry.Name, text)) {
+                    entry.Hash = TKnownRows::Hash(entry.Rest);
+                    entry.Key = FKnown.Find(entry.Rest, entry.Hash);
+                    if (entry.Key != TKnownRows::None) {
+                        rows.Skip(next);
+                        ++lines;
+                        if (AHashNames)
+                            APiece.Names.push_back(FoldedHash(entry.Name, text));
+                        FEntries.push_back(entry);
+                        continue;
+                    }
+                    entry.Remember = true;
+                }
                 std::uint32_t* row = cells.data() + static_cast<size_t>(n) * places;
                 std::fill(row, row + places, 0);
                 const qsizetype from = rows.Pos();
@@ -401,7 +418,6 @@ public:
                     APiece.Names.push_back(FoldedHash(name, text));
                 if (rows.Held(name))
                     name = held.emplace_back(name);
-                names[static_cast<size_t>(n)] = name;
                 for (int c = 1; c < count; ++c) {
                     const size_t column = static_cast<size_t>(c - 1);
                     if (!FEval->Reads(column))
@@ -420,13 +436,21 @@ public:
                 for (int c = std::max(count, 1); c < wanted; ++c)
                     if (const int target = FEval->Target(static_cast<size_t>(c - 1)); target >= 0)
                         row[target] = TOptionBatchEvaluator::AnyValue;
-                ++n;
+                entry.Name = name;
+                entry.Row = n++;
+                FEntries.push_back(entry);
             }
             FEval->Evaluate(cells.data(), n, out.data(), keys.data());
-            for (int k = 0; k < n; ++k) {
-                FRows->Name(APiece.Out, names[static_cast<size_t>(k)], text);
-                const std::uint32_t* values = out.data() + static_cast<size_t>(k) * outputs;
-                const std::uint32_t key = keys[static_cast<size_t>(k)];
+            for (const TEntry& entry : FEntries) {
+                FRows->Name(APiece.Out, entry.Name, text);
+                if (entry.Row < 0) {
+                    const TSpan& span = FTexts[entry.Key];
+                    APiece.Out.Put(std::string_view(FArena).substr(span.From, span.Size));
+                    continue;
+                }
+                const auto k = static_cast<size_t>(entry.Row);
+                const std::uint32_t* values = out.data() + k * outputs;
+                const std::uint32_t key = keys[k];
                 if (key == TOptionBatchEvaluator::NoCombination) {
                     FRows->Values(APiece.Out, values);
                     continue;
@@ -443,6 +467,8 @@ public:
                     FArena += one.View();
                 }
                 APiece.Out.Put(std::string_view(FArena).substr(span.From, span.Size));
+                if (entry.Remember)
+                    FKnown.Add(entry.Rest, entry.Hash, key);
             }
             APiece.Rows += lines;
         }
@@ -453,6 +479,17 @@ private:
         size_t From = 0;
         size_t Size = 0;
     };
+    /// A row of a batch: evaluated in it, or met before.
+    struct TEntry {
+        std::string_view Name;
+        int Row = -1;                         // its place among the rows evaluated
+        std::uint32_t Key = TKnownRows::None; // the combination of a row met before
+        std::string_view Rest;                // the line after the name, when it was looked up
+        std::uint64_t Hash = 0;
+        bool Remember = false; // looked up and not found: remembered once evaluated
+    };
+    // Rows per batch, those met before among them.
+    static constexpr size_t MaxEntries = 4 * TOptionBatchEvaluator::MaxRows;
     std::unique_ptr<TOptionBatchEvaluator> FEval;
     std::unique_ptr<TOptionBatchRows> FRows;
     size_t FColumns; // the table's attribute columns
@@ -461,6 +498,8 @@ private:
     bool FCountLossy;
     std::vector<TSpan> FTexts; // per combination of basic values
     std::string FArena;
+    TKnownRows FKnown;
+    std::vector<TEntry> FEntries;
 };
 
 bool EvaluateRows(TBatch& ABatch, const TByteSink& ASink) {

@@ -183,6 +183,27 @@ private:
     size_t FPos = 0;
 };
 
+/// The end of the line from AFrom: its first CR or LF, or AEnd. Eight bytes at a time: only
+/// bytes below 14 are looked at one by one.
+inline const char* LineEndFrom(const char* AFrom, const char* AEnd) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    const char* p = AFrom;
+    for (; p + 8 <= AEnd; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        for (std::uint64_t low = (word - Ones * 14) & ~word & Highs; low != 0; low &= low - 1) {
+            const char* at = p + (__builtin_ctzll(low) >> 3);
+            if (*at == '\n' || *at == '\r')
+                return at;
+        }
+    }
+    for (; p < AEnd; ++p)
+        if (*p == '\n' || *p == '\r')
+            return p;
+    return AEnd;
+}
+
 /// The rows of a piece of the table, each cut into its cells: the name and the values. A tab
 /// table is cut in one pass over its bytes; a comma-separated one line by line.
 class TRowCursor {
@@ -265,6 +286,44 @@ public:
         FPos = p + 1 - FData;
         return count;
     }
+
+    /// The next row as its name and the rest of its line (from the separator after the name to
+    /// the line's end), when the name is read as it stands (in comma-separated rows: without
+    /// double quotes, or in double quotes that hold none); ANext is where the row after it
+    /// starts. Reads nothing: Skip(ANext) passes the row over.
+    bool PeekRest(std::string_view& AName, std::string_view& ARest, qsizetype& ANext) const {
+        const char* start = FData + FPos;
+        const char* end = FData + FEnd;
+        const char* lineEnd = LineEndFrom(start, end);
+        const auto length = static_cast<size_t>(lineEnd - start);
+        const char* restStart = nullptr;
+        if (!FCsv) {
+            const void* tab = std::memchr(start, '\t', length);
+            restStart = tab != nullptr ? static_cast<const char*>(tab) : lineEnd;
+            AName = std::string_view(start, static_cast<size_t>(restStart - start));
+        } else if (length > 0 && *start == '"') {
+            const void* close = std::memchr(start + 1, '"', length - 1);
+            if (close == nullptr)
+                return false;
+            restStart = static_cast<const char*>(close) + 1;
+            if (restStart < lineEnd && *restStart != ',')
+                return false; // a quote in quotes, or text after them
+            AName = std::string_view(start + 1, static_cast<size_t>(restStart - 1 - (start + 1)));
+        } else {
+            const void* comma = std::memchr(start, ',', length);
+            restStart = comma != nullptr ? static_cast<const char*>(comma) : lineEnd;
+            AName = std::string_view(start, static_cast<size_t>(restStart - start));
+            if (std::memchr(start, '"', AName.size()) != nullptr)
+                return false;
+        }
+        ARest = std::string_view(restStart, static_cast<size_t>(lineEnd - restStart));
+        const char* p = lineEnd;
+        if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        ANext = p + 1 - FData;
+        return true;
+    }
+    void Skip(qsizetype ANext) { FPos = ANext; }
 
     /// Whether a cell of the last row was built apart from the table's bytes (valid until the
     /// next row).

@@ -391,6 +391,49 @@ TEST(OptionBatch, ReadsCommaSeparatedRowsAsTheTableReaderDoes) {
     }
 }
 
+// Rows whose lines go on alike after their names are written alike: also when such rows come
+// back after many that never repeat (a cell beyond the header's makes each of those its own),
+// whatever ends the lines and however the names are written.
+TEST(OptionBatch, RowsWrittenAlikeAfterTheirNamesGiveWhatTheirCellsGive) {
+    for (const bool csv : {false, true})
+        for (const bool json : {false, true}) {
+            TCase c;
+            c.Csv = csv;
+            c.Json = json;
+            const QByteArray sep = csv ? "," : "\t";
+            QByteArray table = sep + "Nakup" + sep + "Vzdrževanje" + sep + "Varnost\n";
+            const char* const ends[] = {"\n", "\r\n", "\r"};
+            // Lines that differ in one cell anywhere, or only in an empty cell at the end.
+            const char* const rests[] = {"drag|veliko|je",
+                                         "drag|veliko|ni",
+                                         "drag|veliko|zelo je",
+                                         "poceni|veliko|je",
+                                         "drag|malo|je",
+                                         "3||je",
+                                         "",
+                                         "drag|veliko|je|"};
+            for (int k = 0; k < 45000; ++k) {
+                QByteArray name = "o" + QByteArray::number(k);
+                if (csv && k % 3 == 0)
+                    name = '"' + name + '"';
+                QByteArray line = name + sep + QByteArray(rests[k % 8]).replace('|', sep);
+                if (k >= 5000 && k < 40000)
+                    line += sep + sep + sep + "x" + QByteArray::number(k);
+                table += line + ends[k % 3];
+            }
+            QByteArray want;
+            ASSERT_TRUE(Reference(c, table, want));
+            for (const int threads : {1, 2}) {
+                SCOPED_TRACE(testing::Message()
+                             << "csv " << csv << " json " << json << " threads " << threads);
+                c.Threads = threads;
+                QByteArray got;
+                ASSERT_TRUE(Batch(c, table, got));
+                EXPECT_TRUE(got == want);
+            }
+        }
+}
+
 // The same table with options in rows or in columns: rows of ACells, the first row the header.
 QByteArray Table(const std::vector<QStringList>& ARows, bool ATransposed) {
     QStringList lines;
