@@ -141,12 +141,12 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
         }
         if (IsBlankText(table))
             throw ELumoError(QStringLiteral("The option table \"%1\" is empty").arg(tableName));
-        const QStringList unmatched = UnmatchedTableAttributes(model, table, AArgs.Csv);
-        for (const QString& name : unmatched)
+        const TTableAttributeNotes notes = TableAttributeNotes(model, table, AArgs.Csv);
+        for (const QString& name : notes.Unmatched)
             PrintError(QStringLiteral("warning: %1: no attribute \"%2\" in the model; its "
                                       "values are not imported")
                            .arg(tableName, name));
-        for (const QString& name : RepeatedTableAttributes(model, table, AArgs.Csv))
+        for (const QString& name : notes.Repeated)
             PrintError(QStringLiteral("warning: %1: the row \"%2\" names the same attribute as an "
                                       "earlier row, whose values it replaces (name rows by their "
                                       "/-paths)")

@@ -906,6 +906,21 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
         } else if (eval.Reads(row)) {
             segment.Values.Reserve(most);
         }
+        if (i > 0 && !settings.Csv && eval.Reads(row)) {
+            // The bulk of the table: values of tab-separated lines.
+            const int target = eval.Target(row);
+            segment.Failed = !tabs.ForEach([&](std::string_view AText) {
+                ++segment.Cells;
+                std::uint32_t value = 0;
+                if (!eval.Value(row, AText, end, value))
+                    return false;
+                if (value >= 0x10000 && target >= 0)
+                    value = sets.Token(target, eval.ValueText(target, value));
+                segment.Values.Add(value);
+                return true;
+            });
+            return;
+        }
         while (settings.Csv ? cells.Next(cell, scratch) : tabs.Next(cell)) {
             ++segment.Cells;
             if (i == 0) {

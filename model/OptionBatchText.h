@@ -178,6 +178,40 @@ public:
         return true;
     }
 
+    /// Calls ACell(cell) for each cell from the start, as Next gives them, and stops at the first
+    /// call that returns false; returns whether every call returned true. Each eight bytes are
+    /// looked at once, however many cells they end.
+    template <class TCall> bool ForEach(const TCall& ACell) const {
+        const char* data = FText.data();
+        const size_t n = FText.size();
+        constexpr std::uint64_t Tabs = 0x0909090909090909ULL;
+        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+        size_t start = 0;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            const std::uint64_t x = word ^ Tabs;
+            // Bytes found zero after a true zero may be false ones (a borrow): each is checked.
+            for (std::uint64_t zero = (x - Ones) & ~x & Highs; zero != 0; zero &= zero - 1) {
+                const size_t at = i + static_cast<size_t>(__builtin_ctzll(zero) >> 3);
+                if (data[at] != '\t')
+                    continue;
+                if (!ACell(std::string_view(data + start, at - start)))
+                    return false;
+                start = at + 1;
+            }
+        }
+        for (; i < n; ++i)
+            if (data[i] == '\t') {
+                if (!ACell(std::string_view(data + start, i - start)))
+                    return false;
+                start = i + 1;
+            }
+        return start >= n || ACell(std::string_view(data + start, n - start));
+    }
+
 private:
     std::string_view FText;
     size_t FPos = 0;

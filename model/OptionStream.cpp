@@ -365,12 +365,14 @@ void PassPart(TLumoModel& AModel, TLumoOptData& APart, bool ASaveAll, int AOwn,
         AModel.DeleteOption(k);
 }
 
+// The attribute names of a table that match no attribute, and the row headers that name the
+// same value-carrying attribute as an earlier row.
 template <class TLines>
-QStringList UnmatchedIn(const TLumoModel& AModel, const TLines& ALines, bool ACsv,
-                        bool ARepeated = false) {
-    QStringList names;
+TTableAttributeNotes AttributeNotesOf(const TLumoModel& AModel, const TLines& ALines, bool ACsv) {
+    TTableAttributeNotes notes;
     if (ALines.Empty())
-        return names;
+        return notes;
+    QStringList names;
     if (AModel.Settings().OptTranspose()) {
         names = SplitLineCells(ALines, 0, ACsv);
         if (!names.isEmpty())
@@ -381,22 +383,19 @@ QStringList UnmatchedIn(const TLumoModel& AModel, const TLines& ALines, bool ACs
                 names << FirstCell(ALines, i, ACsv);
     }
     const QString prefix = QStringLiteral(". ");
-    QStringList unmatched;
     QSet<const TLumoAttribute*> seen;
     for (QString name : names) {
         if (AModel.Settings().OptLevels())
             while (name.startsWith(prefix))
                 name.remove(0, prefix.size());
         const TLumoAttribute* att = TLumoOptData::MatchAttribute(&AModel, name);
-        if (ARepeated) {
-            if (att != nullptr && att->IsBasic() && att->Link() == nullptr && seen.contains(att))
-                unmatched << name;
-            seen.insert(att);
-        } else if (att == nullptr) {
-            unmatched << name;
-        }
+        if (att == nullptr)
+            notes.Unmatched << name;
+        else if (att->IsBasic() && att->Link() == nullptr && seen.contains(att))
+            notes.Repeated << name;
+        seen.insert(att);
     }
-    return unmatched;
+    return notes;
 }
 
 template <class TLines>
@@ -502,16 +501,17 @@ void StreamTable(TLumoModel& AModel, const TLines& ALines, const TOptionStreamSe
 
 QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList& ALines,
                                      bool ACsv) {
-    return UnmatchedIn(AModel, TTextLines(ALines), ACsv);
+    return AttributeNotesOf(AModel, TTextLines(ALines), ACsv).Unmatched;
 }
 
 QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable,
                                      bool ACsv) {
-    return UnmatchedIn(AModel, TByteLines(ATable), ACsv);
+    return AttributeNotesOf(AModel, TByteLines(ATable), ACsv).Unmatched;
 }
 
-QStringList RepeatedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable, bool ACsv) {
-    return UnmatchedIn(AModel, TByteLines(ATable), ACsv, true);
+TTableAttributeNotes TableAttributeNotes(const TLumoModel& AModel, const QByteArray& ATable,
+                                         bool ACsv) {
+    return AttributeNotesOf(AModel, TByteLines(ATable), ACsv);
 }
 
 void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk) {

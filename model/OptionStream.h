@@ -82,9 +82,16 @@ QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList
 /// The same for the bytes of a table file (see DecodeTableLines).
 QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable, bool ACsv);
 
-/// The row headers of a table file that name the same value-carrying attribute as an earlier
-/// row: the import writes both rows into that attribute, so only the last row's values stay.
-QStringList RepeatedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable, bool ACsv);
+/// What the attribute names of a table file tell before it is read, from one pass over it.
+struct TTableAttributeNotes {
+    /// The names that match no attribute, as UnmatchedTableAttributes gives them.
+    QStringList Unmatched;
+    /// The row headers that name the same value-carrying attribute as an earlier row: the import
+    /// writes both rows into that attribute, so only the last row's values stay.
+    QStringList Repeated;
+};
+TTableAttributeNotes TableAttributeNotes(const TLumoModel& AModel, const QByteArray& ATable,
+                                         bool ACsv);
 
 /// Reads the option table ALines in parts of ASettings.Chunk options; each part is written into
 /// AModel as TLumoOptData::SaveToModel writes it, evaluated and given to AOut, then the options
