@@ -4,10 +4,12 @@
 #include "base/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace lumo {
@@ -15,9 +17,33 @@ namespace lumo {
 TSafeFileWriter::TSafeFileWriter(const QString& AFileName)
     : FFileName(AFileName), FInPlace(IsSpecialFile(AFileName)) {
     Open();
+    ReleaseTarget();
 }
 
-TSafeFileWriter::~TSafeFileWriter() = default;
+TSafeFileWriter::~TSafeFileWriter() {
+    WaitForRelease();
+}
+
+void TSafeFileWriter::ReleaseTarget() {
+#ifdef Q_OS_LINUX
+    // Only the cache: the file's bytes stay as they are until the rename, and after a failure.
+    const QFileInfo target(FFileName);
+    if (FInPlace || !target.isFile() || target.size() < (qint64(8) << 20))
+        return;
+    FRelease = std::thread([path = QFile::encodeName(target.absoluteFilePath())] {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    });
+#endif
+}
+
+void TSafeFileWriter::WaitForRelease() {
+    if (FRelease.joinable())
+        FRelease.join();
+}
 
 void TSafeFileWriter::Open() {
     if (FInPlace)
@@ -63,6 +89,7 @@ void TSafeFileWriter::Commit() {
     if (!FFile->flush())
         Fail();
     if (auto* save = dynamic_cast<QSaveFile*>(FFile.get())) {
+        WaitForRelease();
         if (!save->commit())
             Fail();
     } else {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 namespace lumo {
 
@@ -14,7 +15,8 @@ namespace lumo {
 /// device, FIFO or socket (IsSpecialFile) is written in place instead, as the bytes come. Every
 /// failure raises EFileError naming the file, with the messages of WriteFileAtomic and the
 /// system's reason. A large file goes to the disk while it is written, so that Commit's wait for
-/// the disk is short.
+/// the disk is short, and the file it replaces leaves the system's cache meanwhile, so that the
+/// rename does not free its pages after the work.
 class TSafeFileWriter {
 public:
     explicit TSafeFileWriter(const QString& AFileName);
@@ -34,12 +36,15 @@ private:
     void Open();
     [[noreturn]] void Fail();
     void StartWriteback();
+    void ReleaseTarget();
+    void WaitForRelease();
 
     QString FFileName;
     bool FInPlace = false;
     std::unique_ptr<QFileDevice> FFile; // a QSaveFile, or a QFile for a device or FIFO
     qint64 FWritten = 0;
-    qint64 FSent = 0; // bytes handed to the disk to write in the background
+    qint64 FSent = 0;     // bytes handed to the disk to write in the background
+    std::thread FRelease; // drops the cached pages of the file to be replaced
 };
 
 } // namespace lumo

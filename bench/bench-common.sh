@@ -58,7 +58,7 @@ bench_car_data() {
 
 RESULTS=()
 # Runs per command: the fastest counts (the machine is shared; the others only waited longer).
-BENCH_REPEAT=${BENCH_REPEAT:-3}
+BENCH_REPEAT=${BENCH_REPEAT:-5}
 
 # bench_run LABEL COMMAND...: runs the command BENCH_REPEAT times under /usr/bin/time -v,
 # standard output to $WORK/LABEL.out; records the fastest run's wall time (to the millisecond),
@@ -71,14 +71,15 @@ bench_run() {
     local best="" cpu="" rss=0 i
     for ((i = 0; i < BENCH_REPEAT; i++)); do
         local start end wall
-        start=$(date +%s%N)
+        # The shell's own clock: no process started around the command is timed with it.
+        start=$EPOCHREALTIME
         if ! /usr/bin/time -v -o "$log" "$@" >"$WORK/$label.out" 2>"$WORK/$label.err"; then
             echo "$0: $label failed: $*" >&2
             cat "$WORK/$label.err" >&2
             exit 1
         fi
-        end=$(date +%s%N)
-        wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", (e - s) / 1e9 }')
+        end=$EPOCHREALTIME
+        wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
         local run_cpu run_rss
         run_cpu=$(awk -F': ' '/User time/ {u = $2} /System time/ {s = $2} END {printf "%.2f", u + s}' "$log")
         run_rss=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$log")

@@ -3,7 +3,8 @@
 # (six basic attributes, 1,728 rules) evaluated by lumo-cli evaluate, and the same work done by
 # sqlite3 as an indexed join of the option table with the rule table, result written to a file.
 # Checks that both give every option the same class; prints wall time, processor time and peak
-# memory of each run and the ratios.
+# memory of each run and the ratios. As a floor, each output is also copied by dd into a file it
+# replaces: what merely writing those bytes costs on this machine.
 #
 #   bench/evaluate_vs_sqlite.sh [-h] [-n OPTIONS] [-k DIR] [-r REFERENCE_LUMO_CLI]
 #
@@ -60,6 +61,12 @@ for form in "${forms[@]}"; do
     fi
 done
 
+# The floor: each output's bytes read from the cache and written over the previous copy.
+for form in "${forms[@]}"; do
+    read -r label out args <<<"$form"
+    bench_run "copy_${label#lumo_}" dd if="$out" of="copy-$out" bs=1M status=none
+done
+
 # The same class for every option, in the same order.
 tail -n +2 lumo.tab | tr -d '\r' | cut -f1,2 >lumo-classes.tab
 cut -f1,2 sqlite-result.tab >sqlite-classes.tab
@@ -82,6 +89,10 @@ echo "Evaluating $options options of the car table (classes identical):"
 bench_report
 for v in lumo lumo_csv lumo_cols lumo_json; do
     bench_ratio sqlite "$v"
+done
+# How long each evaluation takes beside the copy of its output alone.
+for v in lumo lumo_csv lumo_cols lumo_json; do
+    bench_ratio "$v" "copy_${v#lumo_}"
 done
 if [ -n "$ref" ]; then
     for v in lumo lumo_csv lumo_cols lumo_json; do
