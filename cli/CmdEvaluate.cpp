@@ -22,6 +22,8 @@
 #include "model/OptionStream.h"
 #include "model/OptionTable.h"
 
+#include <functional>
+
 namespace lumo::cli {
 
 namespace {
@@ -79,15 +81,18 @@ void CheckStreams(const TEvaluateArgs& AArgs) {
 }
 
 // The batch evaluation of a table, when the table suits it: true when the output is written
-// (not yet committed). False leaves the output empty for the general reader.
+// (not yet committed). False leaves the output empty for the general reader. AAttributes gets
+// the table's attribute names when the batch has read them.
 bool EvaluateBatch(const TEvaluateArgs& AArgs, TLumoModel& AModel, const QByteArray& ATable,
-                   TStreamOutput& AOutput, TProgressBar& AProgress, TLossyTexts* ALossy) {
+                   TStreamOutput& AOutput, TProgressBar& AProgress, TLossyTexts* ALossy,
+                   const std::function<void(const QStringList&)>& AAttributes) {
     TOptionBatchSettings batch;
     batch.Csv = AArgs.Csv;
     batch.SaveAll = AArgs.Replace;
     batch.Json = AArgs.Json;
     batch.Encoding = AOutput.ToFile() ? TTextEncoding::EightBit : TTextEncoding::Utf8;
     batch.LineEnd = AOutput.ToFile() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    batch.Attributes = AAttributes;
     batch.Progress = [&AProgress](qint64 ADone, qint64 ATotal) {
         AProgress.SetTotal(ATotal);
         AProgress.Step(ADone);
@@ -141,17 +146,26 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
         }
         if (IsBlankText(table))
             throw ELumoError(QStringLiteral("The option table \"%1\" is empty").arg(tableName));
-        const TTableAttributeNotes notes = TableAttributeNotes(model, table, AArgs.Csv);
-        for (const QString& name : notes.Unmatched)
+    }
+    // What the table's attribute names tell, said once: from the names the batch evaluation
+    // reads on its way, or else from the table.
+    bool warned = false;
+    auto warn = [&](const TTableAttributeNotes& ANotes) {
+        warned = true;
+        for (const QString& name : ANotes.Unmatched)
             PrintError(QStringLiteral("warning: %1: no attribute \"%2\" in the model; its "
                                       "values are not imported")
                            .arg(tableName, name));
-        for (const QString& name : notes.Repeated)
+        for (const QString& name : ANotes.Repeated)
             PrintError(QStringLiteral("warning: %1: the row \"%2\" names the same attribute as an "
                                       "earlier row, whose values it replaces (name rows by their "
                                       "/-paths)")
                            .arg(tableName, name));
-    }
+    };
+    auto warnOnce = [&] {
+        if (haveTable && !warned)
+            warn(TableAttributeNotes(model, table, AArgs.Csv));
+    };
 
     const QString outName = QString::fromStdString(AArgs.Out);
     TStreamOutput output(outName);
@@ -190,6 +204,7 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
     if (output.ToFile())
         writer->StreamTo([&output](const QByteArray& bytes) { output.Write(bytes); });
     if (!AArgs.Save.empty()) {
+        warnOnce();
         // The model keeps every option: the table is imported whole.
         if (haveTable) {
             TLumoOptData whole;
@@ -198,14 +213,17 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
         }
         EvaluateModelOptions(model, sink);
         WriteModel(model, saveName, saveFormat);
-    } else if (haveTable && EvaluateBatch(AArgs, model, table, output, progress,
-                                          checkLossy ? &lossy : nullptr)) {
+    } else if (haveTable &&
+               EvaluateBatch(
+                   AArgs, model, table, output, progress, checkLossy ? &lossy : nullptr,
+                   [&](const QStringList& ANames) { warn(TableAttributeNotes(model, ANames)); })) {
         output.Commit();
         progress.Finish();
         if (checkLossy)
             lossy.Warn(outName);
         return;
     } else if (haveTable) {
+        warnOnce();
         TOptionStreamSettings settings;
         settings.Csv = AArgs.Csv;
         settings.SaveAll = AArgs.Replace;

@@ -171,6 +171,13 @@ public:
     /// header line's cells) as the import matches them. ABlank marks the rows the import passes
     /// over (blank lines): they name no attribute.
     void NameAttributes(const QStringList& ANames, const std::vector<bool>& ABlank = {}) {
+        if (FSettings.Attributes) {
+            QStringList given;
+            for (int i = 0; i < ANames.size(); ++i)
+                if (ABlank.empty() || !ABlank[static_cast<size_t>(i)])
+                    given << ANames[i];
+            FSettings.Attributes(given);
+        }
         TLumoOptData names;
         names.BeginRead(&FModel);
         std::vector<int> rowOf; // per name, its row in names, -1 for none
@@ -732,9 +739,9 @@ class TCompactCells {
 public:
     static constexpr std::uint32_t Wide = 0xFFFF;
     void Reserve(size_t ACount) { FCells.reserve(ACount); }
-    void Add(std::uint32_t ACell) {
-        if (ACell >= Wide)
-            FWide.emplace(FCells.size(), ACell);
+    [[gnu::always_inline]] void Add(std::uint32_t ACell) {
+        if (ACell >= Wide) [[unlikely]]
+            AddWide(ACell);
         FCells.push_back(static_cast<std::uint16_t>(std::min(ACell, Wide)));
     }
     std::uint32_t At(size_t AIndex) const {
@@ -743,6 +750,8 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void AddWide(std::uint32_t ACell) { FWide.emplace(FCells.size(), ACell); }
+
     std::vector<std::uint16_t> FCells;
     std::unordered_map<size_t, std::uint32_t> FWide;
 };

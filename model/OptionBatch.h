@@ -31,6 +31,10 @@ struct TOptionBatchSettings {
     bool Rewindable = false;
     /// Called now and then with the options done and the options in the table.
     std::function<void(qint64, qint64)> Progress;
+    /// Called once the table's attribute names are read (those TableAttributeNotes looks at),
+    /// before any output; not called when the table turns out to be one for the general reader
+    /// before that.
+    std::function<void(const QStringList&)> Attributes;
 };
 
 /// Names of options that an 8-bit output cannot hold (their characters are written as "?"), in

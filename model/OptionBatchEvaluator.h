@@ -47,7 +47,8 @@ public:
     bool Reads(size_t AColumn) const { return FColumns[AColumn] != nullptr; }
     /// The value a cell text of column AColumn gives, as the import stores it; false when it
     /// gives none. AEnd is the end of the bytes the text lies in.
-    bool Value(size_t AColumn, std::string_view AText, const char* AEnd, std::uint32_t& ACell) {
+    [[gnu::always_inline]] bool Value(size_t AColumn, std::string_view AText, const char* AEnd,
+                                      std::uint32_t& ACell) {
         bool valid = false;
         if (FCells[AColumn].Find(AText, AEnd, ACell, valid))
             return valid;

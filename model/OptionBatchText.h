@@ -5,6 +5,7 @@
 // once each, and output bytes built without a call per piece.
 
 #include "base/Encoding.h"
+#include "base/LineEnd.h"
 
 #include <QString>
 #include <QStringDecoder>
@@ -48,12 +49,7 @@ public:
     qsizetype Pos() const { return FPos; }
     /// The next line, without its end.
     std::string_view Next() {
-        if (FNextLf < FPos) {
-            const void* lf = std::memchr(FData + FPos, '\n', static_cast<size_t>(FEnd - FPos));
-            FNextLf = lf != nullptr ? static_cast<const char*>(lf) - FData : FEnd;
-        }
-        const void* cr = std::memchr(FData + FPos, '\r', static_cast<size_t>(FNextLf - FPos));
-        const qsizetype end = cr != nullptr ? static_cast<const char*>(cr) - FData : FNextLf;
+        const qsizetype end = FindLineEnd(FData + FPos, FData + FEnd) - FData;
         const std::string_view line(FData + FPos, static_cast<size_t>(end - FPos));
         FPos = end + 1;
         if (end < FEnd && FData[end] == '\r' && FPos < FEnd && FData[FPos] == '\n')
@@ -65,7 +61,6 @@ private:
     const char* FData;
     qsizetype FPos;
     qsizetype FEnd;
-    qsizetype FNextLf = -1;
 };
 
 /// The start of the line after APos (or AEnd).
@@ -217,27 +212,6 @@ private:
     size_t FPos = 0;
 };
 
-/// The end of the line from AFrom: its first CR or LF, or AEnd. Eight bytes at a time: only
-/// bytes below 14 are looked at one by one.
-inline const char* LineEndFrom(const char* AFrom, const char* AEnd) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-    const char* p = AFrom;
-    for (; p + 8 <= AEnd; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        for (std::uint64_t low = (word - Ones * 14) & ~word & Highs; low != 0; low &= low - 1) {
-            const char* at = p + (__builtin_ctzll(low) >> 3);
-            if (*at == '\n' || *at == '\r')
-                return at;
-        }
-    }
-    for (; p < AEnd; ++p)
-        if (*p == '\n' || *p == '\r')
-            return p;
-    return AEnd;
-}
-
 /// The rows of a piece of the table, each cut into its cells: the name and the values. A tab
 /// table is cut in one pass over its bytes; a comma-separated one line by line.
 class TRowCursor {
@@ -328,7 +302,7 @@ public:
     bool PeekRest(std::string_view& AName, std::string_view& ARest, qsizetype& ANext) const {
         const char* start = FData + FPos;
         const char* end = FData + FEnd;
-        const char* lineEnd = LineEndFrom(start, end);
+        const char* lineEnd = FindLineEnd(start, end);
         const auto length = static_cast<size_t>(lineEnd - start);
         const char* restStart = nullptr;
         if (!FCsv) {
@@ -422,13 +396,7 @@ private:
     std::string_view Line() {
         const char* start = FData + FPos;
         const char* end = FData + FEnd;
-        // The first LF, or a CR before it (the LF found is kept for the lines up to it).
-        if (FNextLf < start) {
-            const void* lf = std::memchr(start, '\n', static_cast<size_t>(end - start));
-            FNextLf = lf != nullptr ? static_cast<const char*>(lf) : end;
-        }
-        const void* cr = std::memchr(start, '\r', static_cast<size_t>(FNextLf - start));
-        const char* p = cr != nullptr ? static_cast<const char*>(cr) : FNextLf;
+        const char* p = FindLineEnd(start, end);
         const std::string_view line(start, static_cast<size_t>(p - start));
         if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
             ++p;
@@ -441,7 +409,6 @@ private:
     qsizetype FPos;
     qsizetype FEnd;
     bool FCsv;
-    const char* FNextLf = nullptr;
     std::vector<std::string> FHeld; // cells of the last row that needed unquoting
 };
 
@@ -455,13 +422,7 @@ public:
     std::string_view Next() {
         const char* p = FData + FPos;
         const char* end = FData + FEnd;
-        // The line's end: the first LF, or a CR before it.
-        if (FNextLf < p) {
-            const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
-            FNextLf = lf != nullptr ? static_cast<const char*>(lf) : end;
-        }
-        const void* cr = std::memchr(p, '\r', static_cast<size_t>(FNextLf - p));
-        const char* lineEnd = cr != nullptr ? static_cast<const char*>(cr) : FNextLf;
+        const char* lineEnd = FindLineEnd(p, end);
         const std::string_view line(p, static_cast<size_t>(lineEnd - p));
         FLine = line;
         FPos = lineEnd + 1 - FData;
@@ -487,7 +448,6 @@ private:
     qsizetype FPos;
     qsizetype FEnd;
     bool FCsv;
-    const char* FNextLf = nullptr;
     std::string FScratch;
     std::string FName;
     std::string_view FLine;

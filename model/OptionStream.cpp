@@ -1,5 +1,7 @@
 #include "model/OptionStream.h"
 
+#include "base/LineEnd.h"
+
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -232,15 +234,7 @@ private:
         const qsizetype n = FBytes.size();
         if (FFrom >= n)
             return false;
-        // The first LF, or a CR before it (the LF found is kept: lines ended by CR alone must
-        // not make every line search the rest of the table).
-        if (FNextLf < FFrom) {
-            const void* lf = std::memchr(FData + FFrom, '\n', static_cast<size_t>(n - FFrom));
-            FNextLf = lf != nullptr ? static_cast<const char*>(lf) - FData : n;
-        }
-        qsizetype i = FNextLf;
-        if (const void* cr = std::memchr(FData + FFrom, '\r', static_cast<size_t>(i - FFrom)))
-            i = static_cast<const char*>(cr) - FData;
+        qsizetype i = FindLineEnd(FData + FFrom, FData + n) - FData;
         FStarts.push_back(FFrom);
         FEnds.push_back(i);
         if (i < n && FData[i] == '\r' && i + 1 < n && FData[i + 1] == '\n')
@@ -266,7 +260,6 @@ private:
     const QByteArray& FBytes;
     const char* FData;
     mutable qsizetype FFrom = 0;
-    mutable qsizetype FNextLf = -1;
     mutable int FUtf8 = -1;
     mutable std::vector<qsizetype> FStarts;
     mutable std::vector<qsizetype> FEnds;
@@ -365,14 +358,13 @@ void PassPart(TLumoModel& AModel, TLumoOptData& APart, bool ASaveAll, int AOwn,
         AModel.DeleteOption(k);
 }
 
-// The attribute names of a table that match no attribute, and the row headers that name the
-// same value-carrying attribute as an earlier row.
+// The attribute names of a table: its header line's after the first cell, or the row headers of
+// the lines that are not blank.
 template <class TLines>
-TTableAttributeNotes AttributeNotesOf(const TLumoModel& AModel, const TLines& ALines, bool ACsv) {
-    TTableAttributeNotes notes;
-    if (ALines.Empty())
-        return notes;
+QStringList AttributeNamesOf(const TLumoModel& AModel, const TLines& ALines, bool ACsv) {
     QStringList names;
+    if (ALines.Empty())
+        return names;
     if (AModel.Settings().OptTranspose()) {
         names = SplitLineCells(ALines, 0, ACsv);
         if (!names.isEmpty())
@@ -382,20 +374,7 @@ TTableAttributeNotes AttributeNotesOf(const TLumoModel& AModel, const TLines& AL
             if (!IsBlankLine(ALines, i, ACsv))
                 names << FirstCell(ALines, i, ACsv);
     }
-    const QString prefix = QStringLiteral(". ");
-    QSet<const TLumoAttribute*> seen;
-    for (QString name : names) {
-        if (AModel.Settings().OptLevels())
-            while (name.startsWith(prefix))
-                name.remove(0, prefix.size());
-        const TLumoAttribute* att = TLumoOptData::MatchAttribute(&AModel, name);
-        if (att == nullptr)
-            notes.Unmatched << name;
-        else if (att->IsBasic() && att->Link() == nullptr && seen.contains(att))
-            notes.Repeated << name;
-        seen.insert(att);
-    }
-    return notes;
+    return names;
 }
 
 template <class TLines>
@@ -501,17 +480,36 @@ void StreamTable(TLumoModel& AModel, const TLines& ALines, const TOptionStreamSe
 
 QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QStringList& ALines,
                                      bool ACsv) {
-    return AttributeNotesOf(AModel, TTextLines(ALines), ACsv).Unmatched;
+    return TableAttributeNotes(AModel, AttributeNamesOf(AModel, TTextLines(ALines), ACsv))
+        .Unmatched;
 }
 
 QStringList UnmatchedTableAttributes(const TLumoModel& AModel, const QByteArray& ATable,
                                      bool ACsv) {
-    return AttributeNotesOf(AModel, TByteLines(ATable), ACsv).Unmatched;
+    return TableAttributeNotes(AModel, ATable, ACsv).Unmatched;
 }
 
 TTableAttributeNotes TableAttributeNotes(const TLumoModel& AModel, const QByteArray& ATable,
                                          bool ACsv) {
-    return AttributeNotesOf(AModel, TByteLines(ATable), ACsv);
+    return TableAttributeNotes(AModel, AttributeNamesOf(AModel, TByteLines(ATable), ACsv));
+}
+
+TTableAttributeNotes TableAttributeNotes(const TLumoModel& AModel, const QStringList& ANames) {
+    TTableAttributeNotes notes;
+    const QString prefix = QStringLiteral(". ");
+    QSet<const TLumoAttribute*> seen;
+    for (QString name : ANames) {
+        if (AModel.Settings().OptLevels())
+            while (name.startsWith(prefix))
+                name.remove(0, prefix.size());
+        const TLumoAttribute* att = TLumoOptData::MatchAttribute(&AModel, name);
+        if (att == nullptr)
+            notes.Unmatched << name;
+        else if (att->IsBasic() && att->Link() == nullptr && seen.contains(att))
+            notes.Repeated << name;
+        seen.insert(att);
+    }
+    return notes;
 }
 
 void EvaluateModelOptions(TLumoModel& AModel, TOptionOutput& AOut, int AChunk) {

@@ -92,6 +92,9 @@ struct TTableAttributeNotes {
 };
 TTableAttributeNotes TableAttributeNotes(const TLumoModel& AModel, const QByteArray& ATable,
                                          bool ACsv);
+/// The same for the attribute names a table gives: its header line's after the first cell, or
+/// the row headers of its lines that are not blank.
+TTableAttributeNotes TableAttributeNotes(const TLumoModel& AModel, const QStringList& ANames);
 
 /// Reads the option table ALines in parts of ASettings.Chunk options; each part is written into
 /// AModel as TLumoOptData::SaveToModel writes it, evaluated and given to AOut, then the options

@@ -183,13 +183,30 @@ TEST(CliEvaluate, BrokenTablesFailWithTheLineAndWriteNothing) {
     EXPECT_EQ(RunCli({"evaluate", Example, "--all", "--basic"}).ExitCode, 2);
 }
 
-TEST(CliEvaluate, UnknownAttributesAreNamedButDoNotFail) {
+// Named once, whichever way the table is read: options in rows or columns, options of repeated
+// names (which the general reader takes over), the model saved with them.
+TEST(CliEvaluate, UnknownAttributesAreNamedOnceButDoNotFail) {
     QTemporaryDir dir;
     const QString table = dir.filePath("t.tab");
-    WriteAll(table, "\tA\nNAKUP\t1\nNEZNAN\t1\n");
-    const CliResult r = RunCli({"evaluate", Example, "--options", table});
-    EXPECT_EQ(r.ExitCode, 0);
-    EXPECT_TRUE(r.Err.contains("NEZNAN")) << r.Err.toStdString();
+    const QString saved = dir.filePath("s.lmo");
+    struct TCase {
+        const char* Table;
+        QStringList Flags;
+    };
+    const TCase cases[] = {
+        {"\tA\tB\nNAKUP\t1\t2\nNEZNAN\t1\t1\n", {}},
+        {"\tA\ta\nNAKUP\t1\t2\nNEZNAN\t1\t1\n", {}},
+        {"\tNAKUP\tNEZNAN\nA\t1\t1\nB\t2\t1\n", {"--transpose"}},
+        {"\tNAKUP\tNEZNAN\nA\t1\t1\na\t2\t1\n", {"--transpose", "-o", dir.filePath("o.tab")}},
+        {"\tA\tB\nNAKUP\t1\t2\nNEZNAN\t1\t1\n", {"--save", saved}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Table << c.Flags.join(' ').toStdString());
+        WriteAll(table, c.Table);
+        const CliResult r = RunCli(QStringList{"evaluate", Example, "--options", table} + c.Flags);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Err.count("NEZNAN"), 1) << r.Err.toStdString();
+    }
 }
 
 TEST(CliEvaluate, QuotesInCsvCellsAreDoubled) {
