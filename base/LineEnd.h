@@ -1,8 +1,9 @@
 #pragma once
 // The end of a line of text bytes: its first CR or LF. Tables of a million options are cut into
-// lines by this search, so it looks at sixteen bytes at a time where the processor allows.
+// lines by this search: their rows are short, and the rows of a table whose options are in
+// columns are megabytes long.
 
-#include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -13,34 +14,36 @@ namespace lumo {
 
 /// The first CR or LF from AFrom on, or AEnd when there is none before it.
 inline const char* FindLineEnd(const char* AFrom, const char* AEnd) {
+    // The first bytes sixteen at a time (most lines end among them) ...
     const char* p = AFrom;
+    const char* head = AEnd - AFrom > 64 ? AFrom + 64 : AEnd;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; AEnd - p >= 16; p += 16) {
+    for (; head - p >= 16; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const int hits =
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
         if (hits != 0)
             return p + __builtin_ctz(static_cast<unsigned>(hits));
     }
-#else
-    // Eight bytes at a time: only bytes below 14 are looked at one by one.
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-    for (; AEnd - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        for (std::uint64_t low = (word - Ones * 14) & ~word & Highs; low != 0; low &= low - 1) {
-            const char* at = p + (__builtin_ctzll(low) >> 3);
-            if (*at == '\n' || *at == '\r')
-                return at;
-        }
-    }
 #endif
-    for (; p < AEnd; ++p)
+    for (; p < head; ++p)
         if (*p == '\n' || *p == '\r')
             return p;
+    // ... and a long line by the library's search, for an LF and then for a CR before it, a
+    // stretch at a time, so that lines ended by CR alone are not searched to the table's end.
+    constexpr size_t Stretch = 64 * 1024;
+    while (p < AEnd) {
+        const char* to = p + std::min(Stretch, static_cast<size_t>(AEnd - p));
+        if (const void* at = std::memchr(p, '\n', static_cast<size_t>(to - p)))
+            to = static_cast<const char*>(at);
+        if (const void* at = std::memchr(p, '\r', static_cast<size_t>(to - p)))
+            return static_cast<const char*>(at);
+        if (to < AEnd && *to == '\n')
+            return to;
+        p = to;
+    }
     return AEnd;
 }
 

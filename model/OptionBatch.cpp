@@ -851,6 +851,10 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     const TOptionBatchSettings& settings = ABatch.Settings();
     const char* data = ABatch.Data();
     const char* end = data + ABatch.Size();
+    // The whole table looked at on the threads first: the lines are then cut in bytes that have
+    // been read in.
+    int threads = ABatch.Threads(static_cast<size_t>(ABatch.Size() / SegmentBytes + 1));
+    const bool ascii = AllAscii(data, ABatch.Start(), ABatch.Size(), threads);
     std::vector<TColumnLine> lines;
     {
         TLineCursor cursor(data, ABatch.Start(), ABatch.Size());
@@ -861,8 +865,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     }
     if (lines.empty())
         return false;
-    int threads = ABatch.Threads(static_cast<size_t>(ABatch.Size() / SegmentBytes + 1));
-    ABatch.DecideEncoding(AllAscii(data, ABatch.Start(), ABatch.Size(), threads));
+    ABatch.DecideEncoding(ascii);
     TTableText text(ABatch.Utf8());
     // The first cell of each line: the line's values follow it. That of each further line names
     // an attribute, as the import names it.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace lumo;
@@ -11,7 +12,7 @@ using namespace lumo;
 TEST(FindLineEnd, FindsTheFirstCrOrLfWhereverItStands) {
     const std::string filler = "a\tb\x0B\x0C\xC4\x8D\x7F\x80\xFF c";
     for (const char end : {'\r', '\n'})
-        for (size_t length = 0; length < 50; ++length)
+        for (size_t length = 0; length < 150; ++length)
             for (size_t at = 0; at <= length; ++at) {
                 std::string text;
                 for (size_t i = 0; i < length; ++i)
@@ -22,6 +23,26 @@ TEST(FindLineEnd, FindsTheFirstCrOrLfWhereverItStands) {
                 ASSERT_EQ(found - text.data(), static_cast<std::ptrdiff_t>(at))
                     << "length " << length << " at " << at;
             }
+    // Long lines, the end before, on and after the edges of the stretches searched at a time.
+    std::string longText(200000, 'x');
+    for (const char end : {'\r', '\n'})
+        for (const size_t at : {size_t(63), size_t(64), size_t(65), size_t(65535), size_t(65536),
+                                size_t(65600), size_t(131135), size_t(131136), size_t(199999)}) {
+            longText[at] = end;
+            EXPECT_EQ(FindLineEnd(longText.data(), longText.data() + longText.size()) -
+                          longText.data(),
+                      static_cast<std::ptrdiff_t>(at))
+                << "at " << at;
+            // The other line end after it does not count.
+            if (at + 1 < longText.size())
+                longText[at + 1] = end == '\r' ? '\n' : '\r';
+            EXPECT_EQ(FindLineEnd(longText.data(), longText.data() + longText.size()) -
+                          longText.data(),
+                      static_cast<std::ptrdiff_t>(at));
+            std::fill(longText.begin(), longText.end(), 'x');
+        }
+    EXPECT_EQ(FindLineEnd(longText.data(), longText.data() + longText.size()),
+              longText.data() + longText.size());
     // The end given stops the search, also before a line end that lies beyond it.
     const std::string text = "abcdefghijklmnopqrstuvwxyz\n";
     EXPECT_EQ(FindLineEnd(text.data(), text.data() + 20), text.data() + 20);
