@@ -20,9 +20,32 @@ class TKnownRows {
 public:
     static constexpr std::uint32_t None = 0xFFFFFFFFu;
 
+    /// A hash of the rest of a line, eight bytes at a time: only its place in the table needs
+    /// it (the bytes are compared after).
     static std::uint64_t Hash(std::string_view ARest) {
-        std::uint64_t any = 0;
-        return HashBytes(ARest.data(), ARest.size(), false, any);
+        const char* p = ARest.data();
+        const size_t n = ARest.size();
+        std::uint64_t hash = n * 0x9E3779B97F4A7C15ULL;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+            hash ^= hash >> 32;
+        }
+        if (i < n) {
+            // The last bytes as the eight that end the text (they overlap bytes hashed already)
+            // when the text is that long.
+            std::uint64_t word = 0;
+            if (n >= 8)
+                std::memcpy(&word, p + n - 8, 8);
+            else
+                for (size_t k = 0; k < n; ++k)
+                    word |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
+            hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+            hash ^= hash >> 32;
+        }
+        return hash;
     }
     bool Active() const { return FActive; }
     /// The combination of the row whose line goes on with ARest (of hash AHash), or None.
@@ -33,7 +56,7 @@ public:
                 if (slot.Size == Empty)
                     break;
                 if (slot.Hash == AHash && slot.Size == ARest.size() &&
-                    std::memcmp(FTexts.data() + slot.From, ARest.data(), ARest.size()) == 0) {
+                    Same(FTexts.data() + slot.From, ARest)) {
                     ++FHits;
                     return slot.Key;
                 }
@@ -60,7 +83,7 @@ public:
                 return;
             }
             if (slot.Hash == AHash && slot.Size == ARest.size() &&
-                std::memcmp(FTexts.data() + slot.From, ARest.data(), ARest.size()) == 0)
+                Same(FTexts.data() + slot.From, ARest))
                 return; // remembered from a row before it in the same batch
         }
     }
@@ -71,6 +94,26 @@ private:
     static constexpr size_t MaxBytes = size_t(4) << 20;
     // Misses counted before the look-ups are weighed: kept up while hits are three times as many.
     static constexpr std::uint64_t CheckAfter = 8192;
+
+    // Whether the text at AKnown (as long as AText) is AText: eight bytes at a time, the last
+    // eight overlapping, without a call.
+    static bool Same(const char* AKnown, std::string_view AText) {
+        const char* p = AText.data();
+        const size_t n = AText.size();
+        if (n < 8)
+            return std::memcmp(AKnown, p, n) == 0;
+        std::uint64_t differ = 0;
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, AKnown + i, 8);
+            std::memcpy(&b, p + i, 8);
+            differ |= a ^ b;
+        }
+        std::uint64_t a, b;
+        std::memcpy(&a, AKnown + n - 8, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        return (differ | (a ^ b)) == 0;
+    }
 
     struct TSlot {
         std::uint64_t Hash = 0;

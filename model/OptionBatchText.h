@@ -306,8 +306,15 @@ public:
         const auto length = static_cast<size_t>(lineEnd - start);
         const char* restStart = nullptr;
         if (!FCsv) {
-            const void* tab = std::memchr(start, '\t', length);
-            restStart = tab != nullptr ? static_cast<const char*>(tab) : lineEnd;
+            // Names are short: looked for byte by byte first.
+            restStart = start;
+            const char* near = start + std::min<size_t>(length, 16);
+            while (restStart < near && *restStart != '\t')
+                ++restStart;
+            if (restStart == near && near < lineEnd) {
+                const void* tab = std::memchr(near, '\t', static_cast<size_t>(lineEnd - near));
+                restStart = tab != nullptr ? static_cast<const char*>(tab) : lineEnd;
+            }
             AName = std::string_view(start, static_cast<size_t>(restStart - start));
         } else if (length > 0 && *start == '"') {
             const void* close = std::memchr(start + 1, '"', length - 1);
@@ -591,15 +598,26 @@ public:
         FData[FSize++] = AChar;
     }
     void Put(std::string_view AText) {
-        if (FSize + AText.size() > FCapacity)
-            Grow(AText.size());
+        const size_t n = AText.size();
+        if (FSize + n > FCapacity)
+            Grow(n);
         char* out = FData + FSize;
-        if (AText.size() <= 16)
-            for (const char c : AText)
-                *out++ = c;
-        else
-            std::memcpy(out, AText.data(), AText.size());
-        FSize += AText.size();
+        const char* in = AText.data();
+        // Short pieces (names, separators) as two copies of a fixed size that overlap, without a
+        // call; longer ones by the library.
+        if (n >= 8 && n <= 16) {
+            std::memcpy(out, in, 8);
+            std::memcpy(out + n - 8, in + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(out, in, 4);
+            std::memcpy(out + n - 4, in + n - 4, 4);
+        } else if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                out[i] = in[i];
+        } else {
+            std::memcpy(out, in, n);
+        }
+        FSize += n;
     }
     /// Puts a text of at most 16 bytes that can be read 16 bytes from its start: copied as one
     /// block, whatever its length.
