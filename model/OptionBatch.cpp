@@ -756,30 +756,6 @@ private:
     std::unordered_map<size_t, std::uint32_t> FWide;
 };
 
-/// ACount cells held as TCompactCells holds them, each set once by one of the threads and read
-/// after all are set.
-class TCompactResults {
-public:
-    // Not cleared first: the threads fill every place, each page as they come to it.
-    explicit TCompactResults(size_t ACount) : FCells(new std::uint16_t[ACount]) {}
-    void Set(size_t AIndex, std::uint32_t ACell) {
-        if (ACell >= TCompactCells::Wide) {
-            const std::lock_guard<std::mutex> lock(FMutex);
-            FWide[AIndex] = ACell;
-        }
-        FCells[AIndex] = static_cast<std::uint16_t>(std::min(ACell, TCompactCells::Wide));
-    }
-    std::uint32_t At(size_t AIndex) const {
-        const std::uint32_t cell = FCells[AIndex];
-        return cell != TCompactCells::Wide ? cell : FWide.at(AIndex);
-    }
-
-private:
-    std::unique_ptr<std::uint16_t[]> FCells;
-    std::mutex FMutex;
-    std::unordered_map<size_t, std::uint32_t> FWide;
-};
-
 /// A stretch of a line of a table whose options are in columns, read on one thread: from a
 /// cell's start to just after a separator (or the line's end).
 struct TSegment {
@@ -990,11 +966,20 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             return false;
     }
 
-    // Pieces of options evaluated on the threads; their outputs kept per attribute, a set of
-    // values under a number every thread knows.
+    // Pieces of options evaluated on the threads. An option of single basic values keeps only
+    // the number of their combination: every option of that combination has its outputs, kept
+    // once. The outputs of other options (sets, any value, undefined among their values) are
+    // kept with their piece. A set of values is kept under a number every thread knows.
     const size_t outputs = ABatch.OwnOutputs().size();
     const size_t pieceCount = static_cast<size_t>((options + PieceOptions - 1) / PieceOptions);
-    TCompactResults results(outputs * static_cast<size_t>(options));
+    constexpr std::uint32_t Other = 0x80000000u; // an option's outputs kept with its piece
+    std::unique_ptr<std::uint32_t[]> kinds(new std::uint32_t[static_cast<size_t>(options)]);
+    std::vector<TCompactCells> others(pieceCount);
+    const size_t combinations = evaluators.front()->Combinations();
+    std::unique_ptr<std::atomic<std::uint32_t>[]> combined(
+        new std::atomic<std::uint32_t>[std::max<size_t>(combinations * outputs, 1)]);
+    for (size_t i = 0; i < combinations * outputs; ++i)
+        combined[i].store(TOptionBatchEvaluator::NoCombination, std::memory_order_relaxed);
     std::vector<std::unordered_map<std::uint32_t, std::uint32_t>> ownSets(
         static_cast<size_t>(threads)); // per thread: sets by number
     auto ownCell = [&](int AThread, std::uint32_t AToken) {
@@ -1016,8 +1001,16 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             constexpr int Rows = TOptionBatchEvaluator::MaxRows;
             std::vector<std::uint32_t> cells(static_cast<size_t>(Rows) * places);
             std::vector<std::uint32_t> values(static_cast<size_t>(Rows) * outputs);
+            std::vector<std::uint32_t> keys(static_cast<size_t>(Rows));
+            auto shared = [&](size_t AOutput, std::uint32_t AValue) {
+                if (AValue < 0x10000)
+                    return AValue;
+                const int place = eval.OutputPlace(AOutput);
+                return sets.Token(place, eval.ValueText(place, AValue));
+            };
             const qsizetype first = static_cast<qsizetype>(p) * PieceOptions;
             const qsizetype last = std::min(options, first + PieceOptions);
+            std::uint32_t otherCount = 0;
             for (qsizetype from = first; from < last; from += Rows) {
                 const int n = static_cast<int>(std::min<qsizetype>(Rows, last - from));
                 std::fill(cells.begin(), cells.begin() + static_cast<qsizetype>(n) * places, 0);
@@ -1051,18 +1044,26 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                         }
                     }
                 }
-                eval.Evaluate(cells.data(), n, values.data(), nullptr);
-                // Output by output: each one's results lie side by side.
-                for (size_t o = 0; o < outputs; ++o)
-                    for (int k = 0; k < n; ++k) {
-                        std::uint32_t v = values[static_cast<size_t>(k) * outputs + o];
-                        if (v >= 0x10000) {
-                            const int place = eval.OutputPlace(o);
-                            v = sets.Token(place, eval.ValueText(place, v));
+                eval.Evaluate(cells.data(), n, values.data(), keys.data());
+                for (int k = 0; k < n; ++k) {
+                    const std::uint32_t key = keys[static_cast<size_t>(k)];
+                    const std::uint32_t* out = values.data() + static_cast<size_t>(k) * outputs;
+                    if (key != TOptionBatchEvaluator::NoCombination && key < combinations) {
+                        kinds[static_cast<size_t>(from + k)] = key;
+                        std::atomic<std::uint32_t>* known = combined.get() + key * outputs;
+                        // The first option of a combination gives its outputs; an option of the
+                        // same one on another thread may give them too, the same.
+                        if (outputs > 0 && known[outputs - 1].load(std::memory_order_acquire) ==
+                                               TOptionBatchEvaluator::NoCombination) {
+                            for (size_t o = 0; o < outputs; ++o)
+                                known[o].store(shared(o, out[o]), std::memory_order_release);
                         }
-                        results.Set(
-                            o * static_cast<size_t>(options) + static_cast<size_t>(from + k), v);
+                        continue;
                     }
+                    kinds[static_cast<size_t>(from + k)] = Other | otherCount++;
+                    for (size_t o = 0; o < outputs; ++o)
+                        others[p].Add(shared(o, out[o]));
+                }
             }
         },
         [&](size_t p) {
@@ -1154,8 +1155,11 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                                           : std::string_view();
             };
             auto cell = [&](size_t o, qsizetype j) {
+                const std::uint32_t kind = kinds[static_cast<size_t>(j)];
                 const std::uint32_t v =
-                    results.At(o * static_cast<size_t>(options) + static_cast<size_t>(j));
+                    kind & Other ? others[static_cast<size_t>(j / PieceOptions)].At(
+                                       (kind & ~Other) * outputs + o)
+                                 : combined[kind * outputs + o].load(std::memory_order_relaxed);
                 return v & TSharedSets::Mark ? ownCell(t, v) : v;
             };
             if (settings.Json) {

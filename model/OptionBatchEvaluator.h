@@ -34,6 +34,10 @@ public:
 
     /// Attributes of the model, the length of a row.
     size_t Places() const { return FAll.size(); }
+    /// How many combinations of basic values Evaluate numbers (0 when it numbers none).
+    size_t Combinations() const {
+        return FCombined && !FOutputs.empty() ? FKnown.size() / FOutputs.size() : 0;
+    }
     /// The copy's attributes written out, in order, and their places.
     const std::vector<TLumoAttribute*>& Outputs() const { return FOutputs; }
     int OutputPlace(size_t AOutput) const { return FOutputPlaces[AOutput]; }
