@@ -11,7 +11,6 @@
 
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <cstdio>
 #include <memory>
@@ -55,23 +54,13 @@ QString NearestWord(const QString& AText, const QStringList& AWords) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Painting PDF pages needs Qt's GUI layer; lumo-cli shows no window, so it needs no display
-    // either. Other commands stay on the core layer.
+    // Painting PDF pages needs Qt's GUI layer, which lumo-cli's PDF module starts (without a
+    // display). Other commands stay on the core layer and never load it.
     std::unique_ptr<QCoreApplication> qtApp;
-    if (lumo::cli::WantsPdf(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // lumo-cli reports its own errors; the platform's notes (a missing runtime folder and
-        // the like) would only get in the way of scripts reading standard error.
-        qInstallMessageHandler(
-            [](QtMsgType AType, const QMessageLogContext&, const QString& AText) {
-                if (AType == QtCriticalMsg || AType == QtFatalMsg)
-                    std::fprintf(stderr, "%s\n", qUtf8Printable(AText));
-            });
-        qtApp = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
+    if (lumo::cli::WantsPdf(argc, argv))
+        qtApp = lumo::cli::StartPdfApplication(argc, argv);
+    if (qtApp == nullptr)
         qtApp = std::make_unique<QCoreApplication>(argc, argv);
-    }
     using namespace lumo::cli;
 
     CLI::App app{"LUMO command-line companion: qualitative multi-criteria decision models "

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -161,6 +162,29 @@ TEST(CliReport, PdfPagesForEveryReportCommand) {
     const CliResult out = RunCli({"report", Example, "--parts", "1", "--format=pdf"});
     ASSERT_EQ(out.ExitCode, 0) << out.Err.toStdString();
     EXPECT_TRUE(out.Out.startsWith(QStringLiteral("%PDF-")));
+}
+
+// lumo-cli without its PDF module beside it: every other output works, PDF output fails and
+// says what is missing, writing nothing.
+TEST(CliReport, PdfOutputWithoutTheModuleSaysSo) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("lumo-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMO_BIN_DIR "/lumo-cli"), program));
+    auto run = [&](const QStringList& AArgs) {
+        QProcess process;
+        process.start(program, AArgs);
+        process.waitForFinished(60000);
+        return std::make_pair(process.exitCode(),
+                              QString::fromUtf8(process.readAllStandardError()));
+    };
+    const QString out = dir.filePath(QStringLiteral("r.pdf"));
+    const auto [pdfExit, pdfError] = run({"report", Example, "--format", "pdf", "-o", out});
+    EXPECT_EQ(pdfExit, 1);
+    EXPECT_TRUE(pdfError.contains(QStringLiteral("PDF module"))) << pdfError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+    const auto [textExit, textError] =
+        run({"report", Example, "--parts", "1", "-o", dir.filePath(QStringLiteral("r.txt"))});
+    EXPECT_EQ(textExit, 0) << textError.toStdString();
 }
 
 TEST(CliReport, BadArgumentsAreReported) {

@@ -41,6 +41,11 @@ out=$("$usr/bin/lumo-cli" --version) || fail "lumo-cli --version failed"
 [[ $out == *"$version"* ]] || fail "lumo-cli --version says '$out', not version $version"
 out=$("$usr/bin/lumo-cli" info "$share/doc/lumo/examples/Avto.lmo") || fail "lumo-cli info failed"
 [[ $out == *"Izbira avtomobila"* && $out == *AVTO* ]] || fail "lumo-cli info printed: $out"
+# PDF output through the PDF module installed in LUMO's library folder.
+[ -f "$usr/lib/lumo/liblumo-cli-pdf.so" ] || fail "not installed: $prefix/lib/lumo/liblumo-cli-pdf.so"
+quiet "$usr/bin/lumo-cli" report "$share/doc/lumo/examples/Avto.lmo" --parts 1 --format pdf \
+  -o "$tmp/report.pdf"
+[ "$(head -c 5 "$tmp/report.pdf")" = "%PDF-" ] || fail "the installed lumo-cli wrote no PDF"
 
 echo "== desktop entry, file types and icon"
 quiet desktop-file-validate "$share/applications/lumo.desktop"
@@ -92,7 +97,8 @@ debs=("$tmp"/package/*.deb)
 deb=${debs[0]}
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb" | tee "$tmp/contents"
-for f in usr/bin/lumo usr/bin/lumo-cli usr/share/applications/lumo.desktop \
+for f in usr/bin/lumo usr/bin/lumo-cli usr/lib/lumo/liblumo-cli-pdf.so \
+  usr/share/applications/lumo.desktop \
   usr/share/mime/packages/lumo.xml usr/share/icons/hicolor/scalable/apps/lumo.svg \
   usr/share/man/man1/lumo-cli.1.gz usr/share/bash-completion/completions/lumo-cli \
   usr/share/doc/lumo/user-guide.html usr/share/doc/lumo/examples/Avto.lmo; do
