@@ -61,16 +61,31 @@ void RunTasks(size_t ACount, int AThreads, const std::function<void(size_t, int)
         AAfter();
 }
 
-/// Whether the bytes from AFrom to ATo are all ASCII, looked at on the threads.
-bool AllAscii(const char* AData, qsizetype AFrom, qsizetype ATo, int AThreads) {
+/// The lines of the bytes from AFrom to ATo, ended by CR LF, LF or CR as the table reader ends
+/// them, and whether the bytes are all ASCII: looked at on the threads, part by part.
+bool CutLines(const char* AData, qsizetype AFrom, qsizetype ATo, int AThreads,
+              std::vector<std::string_view>& ALines) {
     const qsizetype step = (ATo - AFrom + AThreads - 1) / std::max(AThreads, 1);
+    std::vector<std::vector<qsizetype>> ends(static_cast<size_t>(std::max(AThreads, 1)));
     std::atomic<bool> ascii{true};
-    RunTasks(static_cast<size_t>(AThreads), AThreads, [&](size_t i, int) {
+    RunTasks(ends.size(), AThreads, [&](size_t i, int) {
         const qsizetype from = AFrom + static_cast<qsizetype>(i) * step;
         const qsizetype to = std::min(ATo, from + step);
-        if (from < to && !IsAscii(AData + from, to - from))
+        if (from < to && !ScanBytes(AData, from, to, ends[i]))
             ascii = false;
     });
+    qsizetype pos = AFrom;
+    for (const std::vector<qsizetype>& part : ends)
+        for (const qsizetype end : part) {
+            if (end < pos)
+                continue; // the LF of a CR LF
+            ALines.emplace_back(AData + pos, static_cast<size_t>(end - pos));
+            pos = end + 1;
+            if (AData[end] == '\r' && pos < ATo && AData[pos] == '\n')
+                ++pos;
+        }
+    if (pos < ATo)
+        ALines.emplace_back(AData + pos, static_cast<size_t>(ATo - pos));
     return ascii;
 }
 
@@ -827,16 +842,15 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
     const TOptionBatchSettings& settings = ABatch.Settings();
     const char* data = ABatch.Data();
     const char* end = data + ABatch.Size();
-    // The whole table looked at on the threads first: the lines are then cut in bytes that have
-    // been read in.
     int threads = ABatch.Threads(static_cast<size_t>(ABatch.Size() / SegmentBytes + 1));
-    const bool ascii = AllAscii(data, ABatch.Start(), ABatch.Size(), threads);
     std::vector<TColumnLine> lines;
+    bool ascii = false;
     {
-        TLineCursor cursor(data, ABatch.Start(), ABatch.Size());
-        while (!cursor.AtEnd()) {
+        std::vector<std::string_view> cut;
+        ascii = CutLines(data, ABatch.Start(), ABatch.Size(), threads, cut);
+        for (const std::string_view line : cut) {
             lines.emplace_back();
-            lines.back().Bytes = cursor.Next();
+            lines.back().Bytes = line;
         }
     }
     if (lines.empty())
@@ -894,7 +908,16 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
         } else if (eval.Reads(row)) {
             segment.Values.Reserve(most);
         }
-        if (i > 0 && !settings.Csv && eval.Reads(row)) {
+        if (i == 0 && !settings.Csv) {
+            // The options' names of a tab-separated header line.
+            tabs.ForEach([&](std::string_view AName) {
+                ++segment.Cells;
+                segment.Names.push_back(AName);
+                if (hashNames)
+                    segment.Hashes.push_back(FoldedHash(AName, eval.Text()));
+                return true;
+            });
+        } else if (i > 0 && !settings.Csv && eval.Reads(row)) {
             // The bulk of the table: values of tab-separated lines.
             const int target = eval.Target(row);
             segment.Failed = !tabs.ForEach([&](std::string_view AText) {
@@ -907,25 +930,26 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                 segment.Values.Add(value);
                 return true;
             });
-            return;
-        }
-        while (settings.Csv ? cells.Next(cell, scratch) : tabs.Next(cell)) {
-            ++segment.Cells;
-            if (i == 0) {
-                if (!cell.empty() && cell.data() == scratch.data())
-                    cell = segment.Held.emplace_back(cell);
-                segment.Names.push_back(cell);
-                if (hashNames)
-                    segment.Hashes.push_back(FoldedHash(cell, eval.Text()));
-            } else if (eval.Reads(row)) {
-                std::uint32_t value = 0;
-                if (!eval.Value(row, cell, end, value)) {
-                    segment.Failed = true;
-                    return;
+        } else {
+            while (settings.Csv ? cells.Next(cell, scratch) : tabs.Next(cell)) {
+                ++segment.Cells;
+                if (i == 0) {
+                    if (!cell.empty() && cell.data() == scratch.data())
+                        cell = segment.Held.emplace_back(cell);
+                    segment.Names.push_back(cell);
+                    if (hashNames)
+                        segment.Hashes.push_back(FoldedHash(cell, eval.Text()));
+                } else if (eval.Reads(row)) {
+                    std::uint32_t value = 0;
+                    if (!eval.Value(row, cell, end, value)) {
+                        segment.Failed = true;
+                        return;
+                    }
+                    if (value >= 0x10000 && eval.Target(row) >= 0)
+                        value =
+                            sets.Token(eval.Target(row), eval.ValueText(eval.Target(row), value));
+                    segment.Values.Add(value);
                 }
-                if (value >= 0x10000 && eval.Target(row) >= 0)
-                    value = sets.Token(eval.Target(row), eval.ValueText(eval.Target(row), value));
-                segment.Values.Add(value);
             }
         }
         // The names grouped here, on the threads, for the check of repeated names.

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringDecoder>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -40,28 +44,32 @@ inline bool IsAscii(const char* AData, qsizetype ASize) {
 
 // --- The bytes of the table
 
-/// The lines of a table's bytes, ended by CR LF, LF or CR as the table reader ends them.
-class TLineCursor {
-public:
-    TLineCursor(const char* AData, qsizetype AFrom, qsizetype ATo)
-        : FData(AData), FPos(AFrom), FEnd(ATo) {}
-    bool AtEnd() const { return FPos >= FEnd; }
-    qsizetype Pos() const { return FPos; }
-    /// The next line, without its end.
-    std::string_view Next() {
-        const qsizetype end = FindLineEnd(FData + FPos, FData + FEnd) - FData;
-        const std::string_view line(FData + FPos, static_cast<size_t>(end - FPos));
-        FPos = end + 1;
-        if (end < FEnd && FData[end] == '\r' && FPos < FEnd && FData[FPos] == '\n')
-            ++FPos;
-        return line;
+/// Whether the bytes from AFrom to ATo are all ASCII; the places of their CRs and LFs are added
+/// to AEnds in order. One pass, sixteen bytes at a time where the processor allows.
+inline bool ScanBytes(const char* AData, qsizetype AFrom, qsizetype ATo,
+                      std::vector<qsizetype>& AEnds) {
+    qsizetype i = AFrom;
+    bool ascii = true;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= ATo; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AData + i));
+        ascii = ascii && _mm_movemask_epi8(bytes) == 0;
+        for (unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(
+                 _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+             ends != 0; ends &= ends - 1)
+            AEnds.push_back(i + __builtin_ctz(ends));
     }
-
-private:
-    const char* FData;
-    qsizetype FPos;
-    qsizetype FEnd;
-};
+#endif
+    for (; i < ATo; ++i) {
+        const auto c = static_cast<unsigned char>(AData[i]);
+        ascii = ascii && c < 0x80;
+        if (c == '\r' || c == '\n')
+            AEnds.push_back(i);
+    }
+    return ascii;
+}
 
 /// The start of the line after APos (or AEnd).
 inline qsizetype NextLineStart(const char* AData, qsizetype APos, qsizetype AEnd) {
