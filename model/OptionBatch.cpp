@@ -780,8 +780,7 @@ struct TSegment {
     TCompactCells Values;                // per cell, for a line of a named attribute
     std::vector<std::string_view> Names; // per cell, for the header line
     std::deque<std::string> Held;        // names that needed unquoting
-    std::vector<std::uint64_t> Hashes;   // the names, folded
-    TNames Grouped;                      // and grouped
+    TNames Grouped;                      // the names folded, hashed and grouped
     bool Failed = false;
 };
 
@@ -889,6 +888,8 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
         for (size_t g = 0; g < lines[i].Segments.size(); ++g)
             tasks.emplace_back(i, g);
     const bool hashNames = !settings.SaveAll;
+    // Per thread, the hashes of the names of a segment before they are grouped.
+    std::vector<std::vector<std::uint64_t>> hashes(static_cast<size_t>(threads));
     RunTasks(tasks.size(), threads, [&](size_t k, int t) {
         const auto [i, g] = tasks[k];
         TSegment& segment = lines[i].Segments[g];
@@ -904,7 +905,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
         if (i == 0) {
             segment.Names.reserve(most);
             if (hashNames)
-                segment.Hashes.reserve(most);
+                hashes[static_cast<size_t>(t)].clear();
         } else if (eval.Reads(row)) {
             segment.Values.Reserve(most);
         }
@@ -914,7 +915,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                 ++segment.Cells;
                 segment.Names.push_back(AName);
                 if (hashNames)
-                    segment.Hashes.push_back(FoldedHash(AName, eval.Text()));
+                    hashes[static_cast<size_t>(t)].push_back(FoldedHash(AName, eval.Text()));
                 return true;
             });
         } else if (i > 0 && !settings.Csv && eval.Reads(row)) {
@@ -938,7 +939,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                         cell = segment.Held.emplace_back(cell);
                     segment.Names.push_back(cell);
                     if (hashNames)
-                        segment.Hashes.push_back(FoldedHash(cell, eval.Text()));
+                        hashes[static_cast<size_t>(t)].push_back(FoldedHash(cell, eval.Text()));
                 } else if (eval.Reads(row)) {
                     std::uint32_t value = 0;
                     if (!eval.Value(row, cell, end, value)) {
@@ -954,8 +955,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
         }
         // The names grouped here, on the threads, for the check of repeated names.
         if (i == 0 && hashNames) {
-            segment.Grouped.Group(segment.Hashes);
-            std::vector<std::uint64_t>().swap(segment.Hashes);
+            segment.Grouped.Group(hashes[static_cast<size_t>(t)]);
         }
     });
     // The options so far after each line: a line's cells missing before that count are empty

@@ -154,6 +154,36 @@ private:
 /// empty cell not read, as TCellCursor reads it).
 class TTabCells {
 public:
+    /// The tabs among the 64 bytes from AData, a bit for each.
+    static std::uint64_t TabsOf64(const char* AData) {
+        std::uint64_t tabs = 0;
+#if defined(__SSE2__)
+        const __m128i tab = _mm_set1_epi8('\t');
+        for (int b = 0; b < 4; ++b) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AData + 16 * b));
+            tabs |=
+                std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab))))
+                << (16 * b);
+        }
+#else
+        constexpr std::uint64_t Tabs = 0x0909090909090909ULL;
+        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+        for (int w = 0; w < 8; ++w) {
+            std::uint64_t word;
+            std::memcpy(&word, AData + 8 * w, 8);
+            const std::uint64_t x = word ^ Tabs;
+            // A byte's top bit after a true zero may be a false one (a borrow): checked.
+            for (std::uint64_t zero = (x - Ones) & ~x & Highs; zero != 0; zero &= zero - 1) {
+                const int at = __builtin_ctzll(zero) >> 3;
+                if (AData[8 * w + at] == '\t')
+                    tabs |= std::uint64_t(1) << (8 * w + at);
+            }
+        }
+#endif
+        return tabs;
+    }
+
     explicit TTabCells(std::string_view AText) : FText(AText) {}
     bool Next(std::string_view& ACell) {
         const size_t n = FText.size();
@@ -182,25 +212,17 @@ public:
     }
 
     /// Calls ACell(cell) for each cell from the start, as Next gives them, and stops at the first
-    /// call that returns false; returns whether every call returned true. Each eight bytes are
-    /// looked at once, however many cells they end.
+    /// call that returns false; returns whether every call returned true. The tabs of each 64
+    /// bytes are found together (sixteen bytes at a time where the processor allows, eight
+    /// otherwise) and then taken one by one.
     template <class TCall> bool ForEach(const TCall& ACell) const {
         const char* data = FText.data();
         const size_t n = FText.size();
-        constexpr std::uint64_t Tabs = 0x0909090909090909ULL;
-        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
         size_t start = 0;
         size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            const std::uint64_t x = word ^ Tabs;
-            // Bytes found zero after a true zero may be false ones (a borrow): each is checked.
-            for (std::uint64_t zero = (x - Ones) & ~x & Highs; zero != 0; zero &= zero - 1) {
-                const size_t at = i + static_cast<size_t>(__builtin_ctzll(zero) >> 3);
-                if (data[at] != '\t')
-                    continue;
+        for (; i + 64 <= n; i += 64) {
+            for (std::uint64_t tabs = TabsOf64(data + i); tabs != 0; tabs &= tabs - 1) {
+                const size_t at = i + static_cast<size_t>(__builtin_ctzll(tabs));
                 if (!ACell(std::string_view(data + start, at - start)))
                     return false;
                 start = at + 1;
@@ -546,10 +568,20 @@ inline std::uint64_t HashBytes(const char* AData, size_t ASize, bool AFoldAscii,
         mix(word);
     }
     if (i < ASize) {
-        // Names are short: the last bytes gathered one by one, without a call.
+        // The last bytes without a call: the eight that end the text (overlapping bytes mixed
+        // already), or in a short text its first four and last four, or its bytes one by one.
         std::uint64_t word = 0;
-        for (size_t k = 0; i + k < ASize; ++k)
-            word |= std::uint64_t(static_cast<unsigned char>(AData[i + k])) << (8 * k);
+        if (ASize >= 8) {
+            std::memcpy(&word, AData + ASize - 8, 8);
+        } else if (ASize >= 4) {
+            std::uint32_t first, last;
+            std::memcpy(&first, AData, 4);
+            std::memcpy(&last, AData + ASize - 4, 4);
+            word = first | (std::uint64_t(last) << 32);
+        } else {
+            for (size_t k = 0; k < ASize; ++k)
+                word |= std::uint64_t(static_cast<unsigned char>(AData[k])) << (8 * k);
+        }
         mix(word);
     }
     AAny = any;
