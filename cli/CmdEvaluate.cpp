@@ -80,6 +80,15 @@ void CheckStreams(const TEvaluateArgs& AArgs) {
                 : QStringLiteral("--save and -o name the same file \"%1\"").arg(save));
 }
 
+// A name from a table in quotes, as a message gives it: a long one (a whole line read as one
+// cell, with the other separator) is cut, and its length told.
+QString QuotedName(const QString& AName) {
+    constexpr qsizetype Most = 60;
+    if (AName.size() <= Most)
+        return u'"' + AName + u'"';
+    return QStringLiteral("\"%1…\" (%2 characters)").arg(AName.left(Most)).arg(AName.size());
+}
+
 // The batch evaluation of a table, when the table suits it: true when the output is written
 // (not yet committed). False leaves the output empty for the general reader. AAttributes gets
 // the table's attribute names when the batch has read them.
@@ -153,14 +162,14 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
     auto warn = [&](const TTableAttributeNotes& ANotes) {
         warned = true;
         for (const QString& name : ANotes.Unmatched)
-            PrintError(QStringLiteral("warning: %1: no attribute \"%2\" in the model; its "
-                                      "values are not imported")
-                           .arg(tableName, name));
+            PrintError(QStringLiteral("warning: %1: no attribute %2 in the model; its values "
+                                      "are not imported")
+                           .arg(tableName, QuotedName(name)));
         for (const QString& name : ANotes.Repeated)
-            PrintError(QStringLiteral("warning: %1: the row \"%2\" names the same attribute as an "
+            PrintError(QStringLiteral("warning: %1: the row %2 names the same attribute as an "
                                       "earlier row, whose values it replaces (name rows by their "
                                       "/-paths)")
-                           .arg(tableName, name));
+                           .arg(tableName, QuotedName(name)));
     };
     auto warnOnce = [&] {
         if (haveTable && !warned)

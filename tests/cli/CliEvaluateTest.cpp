@@ -207,6 +207,17 @@ TEST(CliEvaluate, UnknownAttributesAreNamedOnceButDoNotFail) {
         EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
         EXPECT_EQ(r.Err.count("NEZNAN"), 1) << r.Err.toStdString();
     }
+    // A tab-separated table read as comma-separated: each line is one long name, cut.
+    QByteArray line = "NAKUP";
+    for (int k = 0; k < 100; ++k)
+        line += "\t1";
+    WriteAll(table, "\tA\n" + line + "\n");
+    const CliResult r = RunCli({"evaluate", Example, "--options", table, "--csv"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("no attribute \"NAKUP\t1"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("…\" (205 characters) in the model")))
+        << r.Err.toStdString();
+    EXPECT_LT(r.Err.size(), 250);
 }
 
 TEST(CliEvaluate, QuotesInCsvCellsAreDoubled) {
