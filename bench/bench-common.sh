@@ -71,6 +71,9 @@ bench_run() {
     local best="" cpu="" rss=0 i
     for ((i = 0; i < BENCH_REPEAT; i++)); do
         local start end wall
+        # Each run starts with the disk idle: what an earlier run left to write is written first,
+        # untimed.
+        sync
         # The shell's own clock: no process started around the command is timed with it.
         start=$EPOCHREALTIME
         if ! /usr/bin/time -v -o "$log" "$@" >"$WORK/$label.out" 2>"$WORK/$label.err"; then

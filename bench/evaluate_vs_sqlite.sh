@@ -4,7 +4,9 @@
 # sqlite3 as an indexed join of the option table with the rule table, result written to a file.
 # Checks that both give every option the same class; prints wall time, processor time and peak
 # memory of each run and the ratios. As a floor, each output is also copied by dd into a file it
-# replaces: what merely writing those bytes costs on this machine.
+# replaces and synced (conv=fdatasync), as lumo-cli puts its output on the disk before it replaces
+# the old file: what merely writing those bytes safely costs on this machine. (sqlite3 leaves its
+# output to be written later.)
 #
 #   bench/evaluate_vs_sqlite.sh [-h] [-n OPTIONS] [-k DIR] [-r REFERENCE_LUMO_CLI]
 #
@@ -61,10 +63,11 @@ for form in "${forms[@]}"; do
     fi
 done
 
-# The floor: each output's bytes read from the cache and written over the previous copy.
+# The floor: each output's bytes read from the cache and written over the previous copy, on the
+# disk when dd ends.
 for form in "${forms[@]}"; do
     read -r label out args <<<"$form"
-    bench_run "copy_${label#lumo_}" dd if="$out" of="copy-$out" bs=1M status=none
+    bench_run "copy_${label#lumo_}" dd if="$out" of="copy-$out" bs=1M conv=fdatasync status=none
 done
 
 # The same class for every option, in the same order.
