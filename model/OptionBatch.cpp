@@ -1194,7 +1194,21 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                     rows.Row(out, name(j), names, values.data());
                 }
             } else if (line == 0) {
-                for (qsizetype j = first; j < last; ++j) {
+                // Names in ASCII of a tab-separated header are written as they stand, one tab
+                // apart: the piece's part of the header line is copied whole.
+                qsizetype j = first;
+                if (!settings.Csv && last <= header.Cells && first < last) {
+                    const std::string_view from = name(first);
+                    const std::string_view to = name(last - 1);
+                    const std::string_view span(
+                        from.data(), static_cast<size_t>(to.data() + to.size() - from.data()));
+                    if (IsAscii(span.data(), static_cast<qsizetype>(span.size()))) {
+                        out.Put('\t');
+                        out.Put(span);
+                        j = last;
+                    }
+                }
+                for (; j < last; ++j) {
                     out.Put(settings.Csv ? ',' : '\t');
                     rows.NameCell(out, name(j), names);
                 }

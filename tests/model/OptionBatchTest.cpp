@@ -434,6 +434,43 @@ TEST(OptionBatch, RowsWrittenAlikeAfterTheirNamesGiveWhatTheirCellsGive) {
         }
 }
 
+// Options in columns under a header of ASCII names over several parts of the work, lines with
+// more cells than the header (options whose names are empty) and, where names may repeat, an
+// empty name among them: written as the general reader writes them, in either value form and on
+// one or two threads.
+TEST(OptionBatch, ColumnHeadersGiveTheNamesTheyHold) {
+    for (const bool saveAll : {false, true})
+        for (const bool json : {false, true})
+            for (const int threads : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << "saveAll " << saveAll << " json " << json
+                                                << " threads " << threads);
+                TCase c;
+                c.Transposed = false;
+                c.SaveAll = saveAll;
+                c.Json = json;
+                c.Threads = threads;
+                QByteArray header;
+                QByteArray nakup = "Nakup";
+                QByteArray varnost = "Varnost";
+                const char* const values[] = {"drag", "poceni", "3", "*", ""};
+                for (int k = 0; k < 70000; ++k) {
+                    header += '\t';
+                    if (!saveAll || k != 40000)
+                        header += "o" + QByteArray::number(k);
+                    nakup += QByteArray("\t") + values[k % 5];
+                    varnost += k % 3 == 0 ? "\tje" : "\tni";
+                }
+                for (int k = 0; k < (saveAll ? 3 : 1); ++k)
+                    varnost += "\tzelo je";
+                const QByteArray table = header + "\n" + nakup + "\n" + varnost + "\n";
+                QByteArray want;
+                QByteArray got;
+                ASSERT_TRUE(Reference(c, table, want));
+                ASSERT_TRUE(Batch(c, table, got));
+                EXPECT_TRUE(got == want);
+            }
+}
+
 // The same table with options in rows or in columns: rows of ACells, the first row the header.
 QByteArray Table(const std::vector<QStringList>& ARows, bool ATransposed) {
     QStringList lines;
