@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <system_error>
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,13 +32,18 @@ void TSafeFileWriter::ReleaseTarget() {
     const QFileInfo target(FFileName);
     if (FInPlace || !target.isFile() || target.size() < (qint64(8) << 20))
         return;
-    FRelease = std::thread([path = QFile::encodeName(target.absoluteFilePath())] {
+    auto release = [path = QFile::encodeName(target.absoluteFilePath())] {
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return;
         posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
         ::close(fd);
-    });
+    };
+    try {
+        FRelease = std::thread(release);
+    } catch (const std::system_error&) {
+        // No thread to spare: the pages are freed by the rename, as without this.
+    }
 #endif
 }
 
