@@ -81,12 +81,21 @@ void CheckStreams(const TEvaluateArgs& AArgs) {
 }
 
 // A name from a table in quotes, as a message gives it: a long one (a whole line read as one
-// cell, with the other separator) is cut, and its length told.
+// cell, with the other separator) is cut after 60 characters, and its length told.
 QString QuotedName(const QString& AName) {
     constexpr qsizetype Most = 60;
-    if (AName.size() <= Most)
+    qsizetype characters = 0;
+    qsizetype cut = AName.size(); // where the first character past Most starts
+    for (qsizetype i = 0; i < AName.size(); ++i) {
+        // The second half of a character beyond the Basic Multilingual Plane.
+        if (AName[i].isLowSurrogate() && i > 0 && AName[i - 1].isHighSurrogate())
+            continue;
+        if (characters++ == Most)
+            cut = i;
+    }
+    if (characters <= Most)
         return u'"' + AName + u'"';
-    return QStringLiteral("\"%1…\" (%2 characters)").arg(AName.left(Most)).arg(AName.size());
+    return QStringLiteral("\"%1…\" (%2 characters)").arg(AName.left(cut)).arg(characters);
 }
 
 // The batch evaluation of a table, when the table suits it: true when the output is written

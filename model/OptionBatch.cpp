@@ -1171,6 +1171,7 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
             const TColumnLine& header = lines[0];
             const TSegment* segment = header.SegmentOf(first);
             const TSegment* segments = header.Segments.data();
+            // The name of option j, the options taken in order: a cursor over the segments.
             auto name = [&](qsizetype j) {
                 while (segment != nullptr && j >= segment->First + segment->Cells)
                     segment =
@@ -1198,8 +1199,13 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                 // apart: the piece's part of the header line is copied whole.
                 qsizetype j = first;
                 if (!settings.Csv && last <= header.Cells && first < last) {
-                    const std::string_view from = name(first);
-                    const std::string_view to = name(last - 1);
+                    // Looked up apart from the cursor, which stays at the piece's first name.
+                    auto nameAt = [&](qsizetype j) {
+                        const TSegment* at = header.SegmentOf(j);
+                        return at->Names[static_cast<size_t>(j - at->First)];
+                    };
+                    const std::string_view from = nameAt(first);
+                    const std::string_view to = nameAt(last - 1);
                     const std::string_view span(
                         from.data(), static_cast<size_t>(to.data() + to.size() - from.data()));
                     if (IsAscii(span.data(), static_cast<qsizetype>(span.size()))) {

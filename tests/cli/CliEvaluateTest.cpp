@@ -218,6 +218,14 @@ TEST(CliEvaluate, UnknownAttributesAreNamedOnceButDoNotFail) {
     EXPECT_TRUE(r.Err.contains(QStringLiteral("…\" (205 characters) in the model")))
         << r.Err.toStdString();
     EXPECT_LT(r.Err.size(), 250);
+    // Characters, not halves of them: 59 letters, one beyond the Basic Multilingual Plane, 20 more.
+    const QString name =
+        QString(59, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + QString(20, u'b');
+    WriteAll(table, "\tA\n" + name.toUtf8() + "\t1\n");
+    const CliResult emoji = RunCli({"evaluate", Example, "--options", table});
+    EXPECT_TRUE(emoji.Err.contains(QStringLiteral("\"") + name.left(61) +
+                                   QStringLiteral("…\" (80 characters)")))
+        << emoji.Err.toStdString();
 }
 
 TEST(CliEvaluate, QuotesInCsvCellsAreDoubled) {

@@ -434,10 +434,11 @@ TEST(OptionBatch, RowsWrittenAlikeAfterTheirNamesGiveWhatTheirCellsGive) {
         }
 }
 
-// Options in columns under a header of ASCII names over several parts of the work, lines with
-// more cells than the header (options whose names are empty) and, where names may repeat, an
-// empty name among them: written as the general reader writes them, in either value form and on
-// one or two threads.
+// Options in columns under a header of names over several parts of the work (ASCII names, and
+// one that is not in a part that spans two stretches of the header), lines with more cells than
+// the header (options whose names are empty) and, where names may repeat, an empty name among
+// them: written as the general reader writes them, in either value form and on one or two
+// threads.
 TEST(OptionBatch, ColumnHeadersGiveTheNamesTheyHold) {
     for (const bool saveAll : {false, true})
         for (const bool json : {false, true})
@@ -455,6 +456,8 @@ TEST(OptionBatch, ColumnHeadersGiveTheNamesTheyHold) {
                 const char* const values[] = {"drag", "poceni", "3", "*", ""};
                 for (int k = 0; k < 70000; ++k) {
                     header += '\t';
+                    if (k == 50000)
+                        header += "\xC5\xBE"; // a name of a part that is not ASCII
                     if (!saveAll || k != 40000)
                         header += "o" + QByteArray::number(k);
                     nakup += QByteArray("\t") + values[k % 5];
