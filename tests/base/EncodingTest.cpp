@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace lumo;
@@ -22,6 +24,44 @@ TEST(EightBitCodePage, HoldsSlovenianLettersAndTheMarkerBytes) {
 TEST(EightBitCodePage, ReplacesWhatItCannotHoldWithAQuestionMark) {
     EXPECT_EQ(Encode8Bit(QStringLiteral("a€b漢")), QByteArray("a\x80"
                                                               "b?"));
+}
+
+// The code page's own table against the system's converter: every byte read, every character
+// of the Basic Multilingual Plane written ("?" where the converter has no byte), and the halves
+// of characters beyond it, paired or not.
+TEST(EightBitCodePage, ReadsAndWritesAsTheSystemsConverter) {
+    QStringDecoder decoder("windows-1250");
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, static_cast<char>(b));
+        ASSERT_EQ(Decode8Bit(one), decoder.decode(one)) << b;
+    }
+    QStringEncoder encoder("windows-1250");
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QString one(QChar(static_cast<char16_t>(c)));
+        QByteArray want = encoder.encode(one);
+        if (want == "\x1A" && c != 0x1A)
+            want = "?";
+        ASSERT_EQ(Encode8Bit(one), want) << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(Encode8Bit(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                           "b")),
+              QByteArray("a?b"));
+    EXPECT_EQ(Encode8Bit(QString(QChar(0xD800)) + u'b' + QChar(0xDC00)), QByteArray("?b?"));
+    // Beyond the plane: written as "?", or left out as the converter leaves them out.
+    for (const char32_t c : {U'\U0001D173', U'\U000E0001', U'\U0001F600', U'\U00010000'}) {
+        const QString one = QString::fromUcs4(&c, 1);
+        EXPECT_EQ(Encode8Bit(one), QByteArray(encoder.encode(one)).replace('\x1A', '?'))
+            << static_cast<unsigned>(c);
+    }
+    const QByteArray all = [] {
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b)
+            bytes += static_cast<char>(b);
+        return bytes;
+    }();
+    EXPECT_EQ(Encode8Bit(Decode8Bit(all)), all);
 }
 
 TEST(TextDecoding, AutoDetectsUtf8AndFallsBackToEightBit) {
