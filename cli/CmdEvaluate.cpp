@@ -168,17 +168,27 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
     // What the table's attribute names tell, said once: from the names the batch evaluation
     // reads on its way, or else from the table.
     bool warned = false;
+    // At most MostNamed names of each kind, then how many more there are.
+    constexpr qsizetype MostNamed = 20;
     auto warn = [&](const TTableAttributeNotes& ANotes) {
         warned = true;
-        for (const QString& name : ANotes.Unmatched)
+        for (const QString& name : ANotes.Unmatched.mid(0, MostNamed))
             PrintError(QStringLiteral("warning: %1: no attribute %2 in the model; its values "
                                       "are not imported")
                            .arg(tableName, QuotedName(name)));
-        for (const QString& name : ANotes.Repeated)
+        if (ANotes.Unmatched.size() > MostNamed)
+            PrintError(QStringLiteral("warning: %1: and %2 more names of no attribute")
+                           .arg(tableName)
+                           .arg(ANotes.Unmatched.size() - MostNamed));
+        for (const QString& name : ANotes.Repeated.mid(0, MostNamed))
             PrintError(QStringLiteral("warning: %1: the row %2 names the same attribute as an "
                                       "earlier row, whose values it replaces (name rows by their "
                                       "/-paths)")
                            .arg(tableName, QuotedName(name)));
+        if (ANotes.Repeated.size() > MostNamed)
+            PrintError(QStringLiteral("warning: %1: and %2 more rows that name an attribute again")
+                           .arg(tableName)
+                           .arg(ANotes.Repeated.size() - MostNamed));
     };
     auto warnOnce = [&] {
         if (haveTable && !warned)

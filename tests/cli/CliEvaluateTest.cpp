@@ -207,6 +207,18 @@ TEST(CliEvaluate, UnknownAttributesAreNamedOnceButDoNotFail) {
         EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
         EXPECT_EQ(r.Err.count("NEZNAN"), 1) << r.Err.toStdString();
     }
+    // Many unknown attributes: the first twenty named, then how many more.
+    QByteArray many = "\tNAKUP";
+    for (int k = 0; k < 25; ++k)
+        many += "\tX" + QByteArray::number(k);
+    WriteAll(table, many + "\nA\t1\n");
+    const CliResult more = RunCli({"evaluate", Example, "--options", table, "--transpose"});
+    EXPECT_EQ(more.ExitCode, 0) << more.Err.toStdString();
+    EXPECT_TRUE(more.Err.contains(QStringLiteral("\"X19\"")) &&
+                !more.Err.contains(QStringLiteral("\"X20\"")))
+        << more.Err.toStdString();
+    EXPECT_TRUE(more.Err.contains(QStringLiteral("and 5 more names of no attribute")))
+        << more.Err.toStdString();
     // A tab-separated table read as comma-separated: each line is one long name, cut.
     QByteArray line = "NAKUP";
     for (int k = 0; k < 100; ++k)
