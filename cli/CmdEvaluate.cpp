@@ -168,27 +168,24 @@ void RunEvaluate(const TEvaluateArgs& AArgs) {
     // What the table's attribute names tell, said once: from the names the batch evaluation
     // reads on its way, or else from the table.
     bool warned = false;
-    // At most MostNamed names of each kind, then how many more there are.
-    constexpr qsizetype MostNamed = 20;
+    // Each name of a kind with its message, at most twenty of them, then how many more there are.
+    auto warnOf = [&](const QStringList& ANames, const QString& AEach, const QString& AMore) {
+        constexpr qsizetype MostNamed = 20;
+        for (const QString& name : ANames.mid(0, MostNamed))
+            PrintError(AEach.arg(tableName, QuotedName(name)));
+        if (ANames.size() > MostNamed)
+            PrintError(AMore.arg(tableName).arg(ANames.size() - MostNamed));
+    };
     auto warn = [&](const TTableAttributeNotes& ANotes) {
         warned = true;
-        for (const QString& name : ANotes.Unmatched.mid(0, MostNamed))
-            PrintError(QStringLiteral("warning: %1: no attribute %2 in the model; its values "
-                                      "are not imported")
-                           .arg(tableName, QuotedName(name)));
-        if (ANotes.Unmatched.size() > MostNamed)
-            PrintError(QStringLiteral("warning: %1: and %2 more names of no attribute")
-                           .arg(tableName)
-                           .arg(ANotes.Unmatched.size() - MostNamed));
-        for (const QString& name : ANotes.Repeated.mid(0, MostNamed))
-            PrintError(QStringLiteral("warning: %1: the row %2 names the same attribute as an "
-                                      "earlier row, whose values it replaces (name rows by their "
-                                      "/-paths)")
-                           .arg(tableName, QuotedName(name)));
-        if (ANotes.Repeated.size() > MostNamed)
-            PrintError(QStringLiteral("warning: %1: and %2 more rows that name an attribute again")
-                           .arg(tableName)
-                           .arg(ANotes.Repeated.size() - MostNamed));
+        warnOf(ANotes.Unmatched,
+               QStringLiteral("warning: %1: no attribute %2 in the model; its values are not "
+                              "imported"),
+               QStringLiteral("warning: %1: and %2 more names of no attribute"));
+        warnOf(ANotes.Repeated,
+               QStringLiteral("warning: %1: the row %2 names the same attribute as an earlier "
+                              "row, whose values it replaces (name rows by their /-paths)"),
+               QStringLiteral("warning: %1: and %2 more rows that name an attribute again"));
     };
     auto warnOnce = [&] {
         if (haveTable && !warned)

@@ -918,7 +918,13 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                     hashes[static_cast<size_t>(t)].push_back(FoldedHash(AName, eval.Text()));
                 return true;
             });
-        } else if (i > 0 && !settings.Csv && eval.Reads(row)) {
+        } else if (!settings.Csv && !eval.Reads(row)) {
+            // A tab-separated line of no attribute: only its cells counted.
+            tabs.ForEach([&](std::string_view) {
+                ++segment.Cells;
+                return true;
+            });
+        } else if (!settings.Csv) {
             // The bulk of the table: values of tab-separated lines.
             const int target = eval.Target(row);
             segment.Failed = !tabs.ForEach([&](std::string_view AText) {
@@ -932,7 +938,8 @@ bool EvaluateColumns(TBatch& ABatch, const TByteSink& ASink) {
                 return true;
             });
         } else {
-            while (settings.Csv ? cells.Next(cell, scratch) : tabs.Next(cell)) {
+            // Comma-separated lines, cell by cell.
+            while (cells.Next(cell, scratch)) {
                 ++segment.Cells;
                 if (i == 0) {
                     if (!cell.empty() && cell.data() == scratch.data())

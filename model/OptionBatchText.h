@@ -150,8 +150,7 @@ private:
     size_t FPos = 0;
 };
 
-/// The cells of a stretch of a tab-separated line, found eight bytes at a time (a trailing
-/// empty cell not read, as TCellCursor reads it).
+/// The cells of a stretch of a tab-separated line.
 class TTabCells {
 public:
     /// The tabs among the 64 bytes from AData, a bit for each.
@@ -185,36 +184,11 @@ public:
     }
 
     explicit TTabCells(std::string_view AText) : FText(AText) {}
-    bool Next(std::string_view& ACell) {
-        const size_t n = FText.size();
-        if (FPos >= n)
-            return false;
-        const char* data = FText.data();
-        size_t i = FPos;
-        constexpr std::uint64_t Tabs = 0x0909090909090909ULL;
-        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            const std::uint64_t x = word ^ Tabs; // a tab becomes a zero byte
-            const std::uint64_t zero = (x - Ones) & ~x & Highs;
-            if (zero != 0) {
-                i += static_cast<size_t>(__builtin_ctzll(zero) >> 3);
-                break;
-            }
-        }
-        while (i < n && data[i] != '\t')
-            ++i;
-        ACell = FText.substr(FPos, i - FPos);
-        FPos = i + 1;
-        return true;
-    }
 
-    /// Calls ACell(cell) for each cell from the start, as Next gives them, and stops at the first
-    /// call that returns false; returns whether every call returned true. The tabs of each 64
-    /// bytes are found together (sixteen bytes at a time where the processor allows, eight
-    /// otherwise) and then taken one by one.
+    /// Calls ACell(cell) for each cell from the start (a trailing empty cell not read, as
+    /// TCellCursor reads it) and stops at the first call that returns false; returns whether
+    /// every call returned true. The tabs of each 64 bytes are found together (sixteen bytes at
+    /// a time where the processor allows, eight otherwise) and then taken one by one.
     template <class TCall> bool ForEach(const TCall& ACell) const {
         const char* data = FText.data();
         const size_t n = FText.size();
@@ -239,7 +213,6 @@ public:
 
 private:
     std::string_view FText;
-    size_t FPos = 0;
 };
 
 /// The rows of a piece of the table, each cut into its cells: the name and the values. A tab
